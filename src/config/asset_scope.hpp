@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace velmora::config {
+
+// The files the page may load through the asset protocol: only those listed during this run.
+class AssetScope {
+public:
+    // Admits a path the listing answered with, both as given and as resolved on disk.
+    void admit(std::string_view path);
+    // True when path, resolved on disk (links followed), is one of the admitted files.
+    bool allows(std::string_view path) const;
+
+private:
+    std::unordered_set<std::string> m_resolved;
+};
+
+} // namespace velmora::config

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace velmora::file_lib {
+
+// One EXIF field's value as the TIFF entry holds it (TIFF 6.0, section 2), already decoded from
+// the file's byte order. The variant's alternative is the entry's type code.
+struct Rational {
+    std::uint32_t numerator;
+    std::uint32_t denominator;
+};
+
+struct SRational {
+    std::int32_t numerator;
+    std::int32_t denominator;
+};
+
+// ASCII: the entry's bytes split at every zero byte, a final empty piece dropped.
+struct AsciiPieces {
+    std::vector<std::string> pieces;
+};
+
+struct UndefinedBytes {
+    std::vector<std::uint8_t> bytes;
+};
+
+// A type code outside 1..12: no elements, only where the entry was.
+struct UnknownType {
+    std::uint16_t type_code;
+    std::uint32_t count;
+    std::uint64_t value_offset; // of the entry's four-byte value field, from the TIFF header
+};
+
+using ExifValue = std::variant<std::vector<std::uint8_t>, // 1 BYTE
+    AsciiPieces, // 2 ASCII
+    std::vector<std::uint16_t>, // 3 SHORT
+    std::vector<std::uint32_t>, // 4 LONG
+    std::vector<Rational>, // 5 RATIONAL
+    std::vector<std::int8_t>, // 6 SBYTE
+    UndefinedBytes, // 7 UNDEFINED
+    std::vector<std::int16_t>, // 8 SSHORT
+    std::vector<std::int32_t>, // 9 SLONG
+    std::vector<SRational>, // 10 SRATIONAL
+    std::vector<float>, // 11 FLOAT
+    std::vector<double>, // 12 DOUBLE
+    UnknownType>;
+
+// Splits an ASCII entry's bytes into its pieces.
+AsciiPieces split_ascii(std::string_view bytes);
+
+} // namespace velmora::file_lib
