@@ -9,7 +9,7 @@ namespace velmora::config {
 // The files the page may load through the asset protocol: only those listed during this run.
 class AssetScope {
 public:
-    // Admits a path the listing answered with, both as given and as resolved on disk.
+    // Admits a path the listing answered with, by where it resolves on disk.
     void admit(std::string_view path);
     // True when path, resolved on disk (links followed), is one of the admitted files.
     bool allows(std::string_view path) const;
