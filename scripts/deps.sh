@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config ninja-build git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbrotli-dev nlohmann-json3-dev gperf
+  libbrotli-dev nlohmann-json3-dev gperf tzdata
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth webkit2gtk-driver
   clang libclang-rt-14-dev

@@ -1,0 +1,137 @@
+#include "file_lib/exif_value_text.hpp"
+
+#include "file_lib/exif_general_text.hpp"
+#include "file_lib/shortest_decimal.hpp"
+#include "file_lib/trim_quotes.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace velmora::file_lib {
+
+namespace {
+
+    constexpr char unknown_text[] = "unknown";
+    constexpr std::size_t exif_date_length = 19; // "YYYY:MM:DD HH:MM:SS", Exif 2.32 section 4.6.5
+    constexpr std::string_view blank_date_layout = "    :  :     :  :  ";
+    constexpr std::array<std::size_t, 14> date_digit_positions
+        = { 0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18 };
+
+    bool is_ascii_digit(char c)
+    {
+        return c >= '0' && c <= '9';
+    }
+
+    // Exif writes an unknown date as blanks, either all of them or with the colons kept.
+    bool is_blank_date(std::string_view piece)
+    {
+        if (piece.size() != exif_date_length)
+            return false;
+        return piece.find_first_not_of(' ') == std::string_view::npos || piece == blank_date_layout;
+    }
+
+    bool has_date_layout(std::string_view piece)
+    {
+        if (piece.size() < exif_date_length)
+            return false;
+        if (piece[4] != ':' || piece[7] != ':' || piece[10] != ' ' || piece[13] != ':' || piece[16] != ':')
+            return false;
+        return std::ranges::all_of(
+            date_digit_positions, [&](std::size_t at) { return is_ascii_digit(piece[at]); });
+    }
+
+    std::string date_text(const ExifValue& value)
+    {
+        auto ascii = std::get_if<AsciiPieces>(&value);
+        if (ascii == nullptr || ascii->pieces.empty())
+            return exif_general_text(value);
+        std::string_view piece = ascii->pieces.front();
+        if (is_blank_date(piece))
+            return unknown_text;
+        if (!has_date_layout(piece))
+            return exif_general_text(value);
+        std::string text(piece.substr(0, exif_date_length));
+        text[4] = '-';
+        text[7] = '-';
+        return text;
+    }
+
+    template<typename Number> bool first_is_zero(const ExifValue& value)
+    {
+        auto numbers = std::get_if<std::vector<Number>>(&value);
+        return numbers != nullptr && !numbers->empty() && numbers->front() == 0;
+    }
+
+    // A 35 mm equivalent of 0 means the focal length is unknown (Exif 2.32, FocalLengthIn35mmFilm).
+    std::string focal_length_text(const ExifValue& value)
+    {
+        if (first_is_zero<std::uint8_t>(value) || first_is_zero<std::uint16_t>(value)
+            || first_is_zero<std::uint32_t>(value))
+            return unknown_text;
+        return exif_general_text(value);
+    }
+
+    template<typename Fraction> std::string quotients(const std::vector<Fraction>& fractions)
+    {
+        std::string out;
+        for (std::size_t i = 0; i < fractions.size(); ++i) {
+            if (i > 0)
+                out += ", ";
+            out += shortest_decimal(
+                static_cast<double>(fractions[i].numerator) / static_cast<double>(fractions[i].denominator));
+        }
+        return out;
+    }
+
+    std::string f_number_text(const ExifValue& value)
+    {
+        if (auto rationals = std::get_if<std::vector<Rational>>(&value))
+            return quotients(*rationals);
+        if (auto srationals = std::get_if<std::vector<SRational>>(&value))
+            return quotients(*srationals);
+        return exif_general_text(value);
+    }
+
+    // Exposure times below a second read as the photographer's "1/x".
+    std::string exposure_time_text(const ExifValue& value)
+    {
+        auto rationals = std::get_if<std::vector<Rational>>(&value);
+        if (rationals == nullptr || rationals->empty())
+            return exif_general_text(value);
+        auto [n, d] = rationals->front();
+        if (n < d) {
+            if (n == 0)
+                return exif_general_text(value);
+            return "1/" + shortest_decimal(static_cast<double>(d) / static_cast<double>(n));
+        }
+        return shortest_decimal(static_cast<double>(n) / static_cast<double>(d));
+    }
+
+} // namespace
+
+std::string exif_value_text(ExifTag tag, const ExifValue& value)
+{
+    switch (tag) {
+    case tags::date_time_original:
+        return date_text(value);
+    case tags::focal_length_in_35mm_film:
+        return focal_length_text(value);
+    case tags::f_number:
+        return f_number_text(value);
+    case tags::exposure_time:
+        return exposure_time_text(value);
+    default:
+        return exif_general_text(value);
+    }
+}
+
+std::string exif_fact_text(ExifTag tag, const ExifValue& value)
+{
+    auto text = exif_value_text(tag, value);
+    if (tag == tags::make || tag == tags::model || tag == tags::lens_model)
+        return trim_quotes(text);
+    return text;
+}
+
+} // namespace velmora::file_lib

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace velmora::file_lib {
+
+// The shortest digits that read back as the same number at its own width, in plain positional
+// notation (never an exponent): "2", "0.5", "-0", "NaN", "inf", "-inf".
+std::string shortest_decimal(float value);
+std::string shortest_decimal(double value);
+
+} // namespace velmora::file_lib

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora::file_lib {
+
+// The text without all of its leading and all of its trailing quotation marks.
+std::string trim_quotes(std::string_view text);
+
+} // namespace velmora::file_lib

@@ -1,0 +1,155 @@
+#include "file_lib/exif_value_text.hpp"
+#include "value_builders.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace velmora::file_lib {
+namespace {
+
+    using namespace std::string_literals;
+    using namespace value_fixtures;
+
+    struct FactCase {
+        const char* key;
+        ExifTag tag;
+        ExifValue value;
+        std::string text;
+    };
+
+    void expect_fact_texts(const std::vector<FactCase>& cases)
+    {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const auto& c = cases[i];
+            EXPECT_EQ(exif_fact_text(c.tag, c.value), c.text) << c.key << " case " << i;
+        }
+    }
+
+    TEST(ExifFactText, WorkedExamples)
+    {
+        expect_fact_texts({
+            { "Date", tags::date_time_original, ascii("2024:05:01 08:30:00\0"s), "2024-05-01 08:30:00" },
+            { "Date", tags::date_time_original, ascii("2024:05:01 08:30:00+08:00\0"s),
+                "2024-05-01 08:30:00" },
+            { "Date", tags::date_time_original, ascii(std::string(19, ' ') + '\0'), "unknown" },
+            { "Date", tags::date_time_original, ascii("2024/05/01 08:30:00\0"s), R"("2024/05/01 08:30:00")" },
+            { "Date", tags::date_time_original, ascii("\0"s), R"("")" },
+            { "Date", tags::date_time_original, ascii(""), "" },
+            { "Make", tags::make, ascii("\0"s), "" },
+            { "Make", tags::make, ascii("Canon\0"s), "Canon" },
+            { "Make", tags::make, ascii("Apple\0\0\0"s), R"(Apple", "", )" },
+            { "Make", tags::make, undefined({ 0x41, 0x70 }), "0x4170" },
+            { "Camera", tags::model, ascii("Canon EOS R5\0"s), "Canon EOS R5" },
+            { "Lens", tags::lens_model, ascii("50mm\xC2\xB5\0"s), R"(50mm\xc2\xb5)" },
+            { "FocalLength", tags::focal_length_in_35mm_film, shorts({ 28 }), "28" },
+            { "FocalLength", tags::focal_length_in_35mm_film, shorts({ 0 }), "unknown" },
+            { "FocalLength", tags::focal_length_in_35mm_film, shorts({ 0, 50 }), "unknown" },
+            { "Aperture", tags::f_number, rationals({ { 28, 10 } }), "2.8" },
+            { "Aperture", tags::f_number, rationals({ { 4, 1 } }), "4" },
+            { "Aperture", tags::f_number, rationals({ { 0, 0 } }), "NaN" },
+            { "Shutter", tags::exposure_time, rationals({ { 1, 250 } }), "1/250" },
+            { "Shutter", tags::exposure_time, rationals({ { 10, 2500 } }), "1/250" },
+            { "Shutter", tags::exposure_time, rationals({ { 3, 1000 } }), "1/333.3333333333333" },
+            { "Shutter", tags::exposure_time, rationals({ { 5, 2 } }), "2.5" },
+            { "Shutter", tags::exposure_time, rationals({ { 30, 1 } }), "30" },
+            { "Shutter", tags::exposure_time, rationals({ { 0, 1 } }), "0/1" },
+            { "Shutter", tags::exposure_time, rationals({ { 1, 0 } }), "inf" },
+            { "Shutter", tags::exposure_time, srationals({ { 1, 250 } }), "1/250" },
+            { "ISO", tags::photographic_sensitivity, shorts({ 100 }), "100" },
+            { "ISO", tags::photographic_sensitivity, shorts({ 100, 200 }), "100, 200" },
+        });
+    }
+
+    TEST(ExifFactText, QuotesAreTrimmedOnlyForMakeModelAndLens)
+    {
+        expect_fact_texts({
+            { "Make", tags::make, ascii("\"ACME\"\0"s), R"(\"ACME\)" },
+            { "Camera", tags::model, ascii("\"X\"\0"s), R"(\"X\)" },
+            { "Lens", tags::lens_model, ascii("\0\0"s), ", " },
+            { "Date", tags::date_time_original, ascii("2024\0"s), R"("2024")" },
+            { "ISO", tags::photographic_sensitivity, ascii("100\0"s), R"("100")" },
+            { "other tag", 0x0131, ascii("GIMP\0"s), R"("GIMP")" },
+        });
+    }
+
+    TEST(ExifValueText, DateRuleEdges)
+    {
+        expect_fact_texts({
+            { "20 blanks is no blank date", tags::date_time_original, ascii(std::string(20, ' ') + '\0'),
+                '"' + std::string(20, ' ') + '"' },
+            { "18 blanks is no blank date", tags::date_time_original, ascii(std::string(18, ' ') + '\0'),
+                '"' + std::string(18, ' ') + '"' },
+            { "blank layout with colons", tags::date_time_original, ascii("    :  :     :  :  \0"s),
+                "unknown" },
+            { "blank layout, trailing byte", tags::date_time_original, ascii("    :  :     :  :   \0"s),
+                R"("    :  :     :  :   ")" },
+            { "calendar not checked", tags::date_time_original, ascii("2024:13:45 25:61:61\0"s),
+                "2024-13-45 25:61:61" },
+            { "18 bytes is too short", tags::date_time_original, ascii("2024:05:01 08:30:0\0"s),
+                R"("2024:05:01 08:30:0")" },
+            { "no terminating zero", tags::date_time_original, ascii("2024:05:01 08:30:00"),
+                "2024-05-01 08:30:00" },
+            { "letter in a digit place", tags::date_time_original, ascii("2024:05:0a 08:30:00\0"s),
+                R"("2024:05:0a 08:30:00")" },
+            { "T instead of blank", tags::date_time_original, ascii("2024:05:01T08:30:00\0"s),
+                R"("2024:05:01T08:30:00")" },
+            { "later pieces ignored", tags::date_time_original, ascii("2024:05:01 08:30:00\0junk\0"s),
+                "2024-05-01 08:30:00" },
+            { "short first piece quotes all", tags::date_time_original, ascii("2024\0junk\0"s),
+                R"("2024", "junk")" },
+            { "blank first piece wins", tags::date_time_original, ascii(std::string(19, ' ') + "\0x"s),
+                "unknown" },
+            { "empty first piece", tags::date_time_original,
+                ascii("\0"
+                      "2024:05:01 08:30:00\0"s),
+                R"("", "2024:05:01 08:30:00")" },
+            { "not ascii", tags::date_time_original, shorts({ 2024 }), "2024" },
+            { "undefined", tags::date_time_original, undefined({ 0x32 }), "0x32" },
+        });
+    }
+
+    TEST(ExifValueText, FocalLengthRuleTestsOnlyTheFirstUnsignedElement)
+    {
+        expect_fact_texts({
+            { "BYTE 0", tags::focal_length_in_35mm_film, bytes({ 0 }), "unknown" },
+            { "LONG 0", tags::focal_length_in_35mm_film, longs({ 0 }), "unknown" },
+            { "LONG 35", tags::focal_length_in_35mm_film, longs({ 35 }), "35" },
+            { "zero second", tags::focal_length_in_35mm_film, shorts({ 50, 0 }), "50, 0" },
+            { "no element", tags::focal_length_in_35mm_film, shorts({}), "" },
+            { "SSHORT 0", tags::focal_length_in_35mm_film, std::vector<std::int16_t> { 0 }, "0" },
+            { "RATIONAL 0/1", tags::focal_length_in_35mm_film, rationals({ { 0, 1 } }), "0/1" },
+        });
+    }
+
+    TEST(ExifValueText, FNumberRuleDividesEveryElement)
+    {
+        expect_fact_texts({
+            { "two elements", tags::f_number, rationals({ { 28, 10 }, { 56, 10 } }), "2.8, 5.6" },
+            { "no element", tags::f_number, rationals({}), "" },
+            { "zero denominator", tags::f_number, rationals({ { 1, 0 } }), "inf" },
+            { "full unsigned range", tags::f_number, rationals({ { 4294967295u, 1 } }), "4294967295" },
+            { "signed", tags::f_number, srationals({ { -1, 3 } }), "-0.3333333333333333" },
+            { "signed by zero", tags::f_number, srationals({ { -1, 0 } }), "-inf" },
+            { "signed zero by zero", tags::f_number, srationals({ { 0, 0 } }), "NaN" },
+            { "not a fraction", tags::f_number, shorts({ 4 }), "4" },
+        });
+    }
+
+    TEST(ExifValueText, ExposureRuleDecidesOnTheFirstElement)
+    {
+        expect_fact_texts({
+            { "zero numerator quotes whole value", tags::exposure_time, rationals({ { 0, 1 }, { 1, 250 } }),
+                "0/1, 1/250" },
+            { "later elements ignored", tags::exposure_time, rationals({ { 1, 250 }, { 1, 2 } }), "1/250" },
+            { "zero by zero", tags::exposure_time, rationals({ { 0, 0 } }), "NaN" },
+            { "one second", tags::exposure_time, rationals({ { 1, 1 } }), "1" },
+            { "below one, not a whole reciprocal", tags::exposure_time, rationals({ { 2, 3 } }), "1/1.5" },
+            { "no element", tags::exposure_time, rationals({}), "" },
+            { "signed", tags::exposure_time, srationals({ { -1, 250 } }), "-1/250" },
+            { "double", tags::exposure_time, std::vector<double> { 0.004 }, "0.004" },
+        });
+    }
+
+} // namespace
+} // namespace velmora::file_lib
