@@ -1,0 +1,88 @@
+#include "config/asset_scope.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace velmora::config {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AssetScopeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() / ("velmora-scope-" + std::to_string(::getpid()));
+        fs::create_directories(m_root / "sub");
+        for (const char* name : {"listed.jpg", "Listed.JPG", "other.jpg", "sub/deep.jpg"})
+            std::ofstream(m_root / name) << name;
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+    std::string at(const std::string& relative) const { return (m_root / relative).string(); }
+
+    fs::path m_root;
+};
+
+TEST_F(AssetScopeTest, AdmitsOnlyTheListedFiles)
+{
+    AssetScope scope;
+    EXPECT_FALSE(scope.allows(at("listed.jpg")));
+    scope.admit(at("listed.jpg"));
+    scope.admit(at("sub/deep.jpg"));
+
+    const std::pair<std::string, bool> cases[] = {
+        {at("listed.jpg"), true},
+        {at("sub/deep.jpg"), true},
+        {at("sub/../listed.jpg"), true},  // the same file
+        {at("./listed.jpg"), true},
+        {at("other.jpg"), false},
+        {at("Listed.JPG"), false},        // another file that differs in case
+        {at("LISTED.jpg"), false},        // no such file
+        {at("sub/../other.jpg"), false},
+        {at("listed.jpg/../other.jpg"), false},
+        {at("sub"), false},
+        {m_root.string(), false},
+        {at("missing.jpg"), false},
+        {"", false},
+        {std::string("/etc/hostname"), false},
+        {at("listed.jpg") + std::string(1, '\0') + "x", false},
+    };
+    for (const auto& [path, allowed] : cases)
+        EXPECT_EQ(scope.allows(path), allowed) << path;
+}
+
+TEST_F(AssetScopeTest, FollowsLinksToWhereTheyLead)
+{
+    fs::create_symlink(m_root / "other.jpg", m_root / "to-other.jpg");
+    fs::create_symlink(m_root / "listed.jpg", m_root / "to-listed.jpg");
+    AssetScope scope;
+    scope.admit(at("listed.jpg"));
+    EXPECT_FALSE(scope.allows(at("to-other.jpg")));
+    EXPECT_TRUE(scope.allows(at("to-listed.jpg")));
+
+    // A listed file swapped for a link to an unlisted one is refused.
+    fs::remove(m_root / "listed.jpg");
+    fs::create_symlink(m_root / "other.jpg", m_root / "listed.jpg");
+    EXPECT_FALSE(scope.allows(at("listed.jpg")));
+}
+
+TEST_F(AssetScopeTest, AdmitsARenamedFileUnderItsNewPathOnceListed)
+{
+    AssetScope scope;
+    scope.admit(at("listed.jpg"));
+    fs::rename(m_root / "listed.jpg", m_root / "renamed.jpg");
+    EXPECT_FALSE(scope.allows(at("renamed.jpg")));
+    EXPECT_FALSE(scope.allows(at("listed.jpg")));
+    scope.admit(at("renamed.jpg"));
+    EXPECT_TRUE(scope.allows(at("renamed.jpg")));
+
+    scope.admit(at("missing.jpg")); // nothing there: nothing admitted
+    std::ofstream(m_root / "missing.jpg") << "appears later";
+    EXPECT_FALSE(scope.allows(at("missing.jpg")));
+}
+
+} // namespace
+} // namespace velmora::config
