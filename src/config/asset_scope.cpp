@@ -1,6 +1,7 @@
 #include "config/asset_scope.hpp"
 
-#include <climits>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -9,28 +10,50 @@ namespace velmora::config {
 
 namespace {
 
-std::optional<std::string> resolve(std::string_view path)
+std::optional<std::string> resolve(const std::string& path)
 {
-    std::string owned(path);
-    if (owned.find('\0') != std::string::npos)
+    if (path.find('\0') != std::string::npos)
         return std::nullopt;
-    std::unique_ptr<char, decltype(&std::free)> real(realpath(owned.c_str(), nullptr), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
     if (!real)
         return std::nullopt;
     return std::string(real.get());
 }
 
+bool is_plain_name(std::string_view name) { return !name.empty() && name != "." && name != ".."; }
+
 } // namespace
 
 void AssetScope::admit(std::string_view path)
 {
-    if (auto real = resolve(path))
+    std::string owned(path);
+    auto slash = owned.rfind('/');
+    if (slash != std::string::npos && slash > 0 && is_plain_name(std::string_view(owned).substr(slash + 1))) {
+        std::string parent = owned.substr(0, slash);
+        if (parent != m_last_parent || m_last_parent_resolved.empty()) {
+            m_last_parent = parent;
+            m_last_parent_resolved = resolve(parent).value_or(std::string());
+        }
+        if (!m_last_parent_resolved.empty()) {
+            std::string candidate = m_last_parent_resolved;
+            if (candidate != "/")
+                candidate += '/';
+            candidate += owned.substr(slash + 1);
+            // Only a name that is no link resolves to itself inside its resolved folder.
+            struct stat info {};
+            if (lstat(candidate.c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) {
+                m_resolved.insert(std::move(candidate));
+                return;
+            }
+        }
+    }
+    if (auto real = resolve(owned))
         m_resolved.insert(std::move(*real));
 }
 
 bool AssetScope::allows(std::string_view path) const
 {
-    auto real = resolve(path);
+    auto real = resolve(std::string(path));
     return real && m_resolved.contains(*real);
 }
 

@@ -16,6 +16,9 @@ public:
 
 private:
     std::unordered_set<std::string> m_resolved;
+    // A listing admits thousands of files from one folder: resolve that folder once per run of them.
+    std::string m_last_parent;
+    std::string m_last_parent_resolved;
 };
 
 } // namespace velmora::config

@@ -69,6 +69,19 @@ TEST_F(AssetScopeTest, FollowsLinksToWhereTheyLead)
     EXPECT_FALSE(scope.allows(at("listed.jpg")));
 }
 
+TEST_F(AssetScopeTest, AdmitsALinkGivenByPathAsItsTarget)
+{
+    fs::create_symlink(m_root / "other.jpg", m_root / "to-other.jpg");
+    fs::create_directory_symlink(m_root / "sub", m_root / "alias");
+    AssetScope scope;
+    scope.admit(at("to-other.jpg"));
+    scope.admit(at("alias/deep.jpg"));
+    EXPECT_TRUE(scope.allows(at("other.jpg")));
+    EXPECT_TRUE(scope.allows(at("sub/deep.jpg")));
+    EXPECT_FALSE(scope.allows(at("alias")));
+    EXPECT_FALSE(scope.allows(at("listed.jpg")));
+}
+
 TEST_F(AssetScopeTest, AdmitsARenamedFileUnderItsNewPathOnceListed)
 {
     AssetScope scope;

@@ -1,0 +1,105 @@
+#include "file_lib/readers/buffered_reader.hpp"
+
+#include "file_lib/readers/reader_errors.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmora::file_lib::readers {
+
+BufferedReader::BufferedReader(ByteSource& source, std::size_t capacity)
+    : m_source(source)
+    , m_buffer(capacity)
+{
+}
+
+// Keeps reading until wanted bytes are buffered or the source ends.
+Result<void> BufferedReader::fill(std::size_t wanted)
+{
+    wanted = std::min(wanted, m_buffer.size());
+    if (m_end - m_begin >= wanted)
+        return {};
+    if (m_begin > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+    }
+    while (m_end < wanted) {
+        auto got = TRY(m_source.read(std::span(m_buffer).subspan(m_end)));
+        if (got == 0)
+            break;
+        m_end += got;
+        m_source_position += got;
+    }
+    return {};
+}
+
+Result<Bytes> BufferedReader::peek(std::size_t count)
+{
+    TRY(fill(count));
+    auto available = std::min(count, m_end - m_begin);
+    return Bytes(m_buffer).subspan(m_begin, available);
+}
+
+Result<std::size_t> BufferedReader::read(std::span<std::byte> out)
+{
+    std::size_t done = 0;
+    while (done < out.size()) {
+        if (m_begin == m_end) {
+            // A large read goes straight to the source rather than through the buffer.
+            if (out.size() - done >= m_buffer.size()) {
+                m_begin = m_end = 0;
+                auto got = TRY(m_source.read(out.subspan(done)));
+                m_source_position += got;
+                done += got;
+                break;
+            }
+            m_begin = m_end = 0;
+            TRY(fill(m_buffer.size()));
+            if (m_begin == m_end)
+                break;
+        }
+        auto count = std::min(out.size() - done, m_end - m_begin);
+        std::memcpy(out.data() + done, m_buffer.data() + m_begin, count);
+        m_begin += count;
+        done += count;
+    }
+    return done;
+}
+
+Result<std::optional<std::uint8_t>> BufferedReader::read_byte()
+{
+    if (m_begin == m_end) {
+        TRY(fill(m_buffer.size()));
+        if (m_begin == m_end)
+            return std::optional<std::uint8_t> {};
+    }
+    return std::optional<std::uint8_t>(std::to_integer<std::uint8_t>(m_buffer[m_begin++]));
+}
+
+Result<void> BufferedReader::skip(std::uint64_t count)
+{
+    if (count <= m_end - m_begin) {
+        m_begin += static_cast<std::size_t>(count);
+        return {};
+    }
+    auto here = position();
+    if (count > UINT64_MAX - here)
+        return fail(errors::seek_out_of_range);
+    return seek(here + count);
+}
+
+Result<void> BufferedReader::seek(std::uint64_t target)
+{
+    auto buffer_start = m_source_position - m_end;
+    if (target >= buffer_start && target <= m_source_position) {
+        m_begin = static_cast<std::size_t>(target - buffer_start);
+        return {};
+    }
+    TRY(m_source.seek(target));
+    m_source_position = target;
+    m_begin = m_end = 0;
+    return {};
+}
+
+} // namespace velmora::file_lib::readers

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/try.hpp"
+#include "file_lib/readers/byte_source.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace velmora::file_lib::readers {
+
+inline constexpr std::size_t image_buffer_bytes = 8192;
+
+// A read buffer over a source. Errors are the source's texts; the end of the source is no error
+// here, callers see fewer bytes and name the failure in their format's terms.
+class BufferedReader {
+public:
+    explicit BufferedReader(ByteSource& source, std::size_t capacity = image_buffer_bytes);
+
+    // Up to count bytes (count at most the capacity) from the position on, without consuming them.
+    Result<Bytes> peek(std::size_t count);
+    Result<std::size_t> read(std::span<std::byte> out);
+    // The next byte, or nothing at the end of the source.
+    Result<std::optional<std::uint8_t>> read_byte();
+    Result<void> skip(std::uint64_t count);
+    Result<void> seek(std::uint64_t position);
+    std::uint64_t position() const { return m_source_position - (m_end - m_begin); }
+    Result<std::uint64_t> size() { return m_source.size(); }
+
+private:
+    Result<void> fill(std::size_t wanted);
+
+    ByteSource& m_source;
+    std::vector<std::byte> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    std::uint64_t m_source_position = 0; // where the byte after m_buffer[m_end - 1] lies
+};
+
+} // namespace velmora::file_lib::readers

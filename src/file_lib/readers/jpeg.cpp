@@ -1,0 +1,82 @@
+#include "file_lib/readers/jpeg.hpp"
+
+#include "file_lib/readers/reader_errors.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace velmora::file_lib::readers {
+
+namespace {
+
+// Markers of ITU-T T.81, table B.1.
+constexpr std::uint8_t marker_prefix = 0xFF;
+constexpr std::uint8_t stuffed_zero = 0x00;
+constexpr std::uint8_t tem = 0x01;
+constexpr std::uint8_t rst0 = 0xD0;
+constexpr std::uint8_t rst7 = 0xD7;
+constexpr std::uint8_t soi = 0xD8;
+constexpr std::uint8_t eoi = 0xD9;
+constexpr std::uint8_t app1 = 0xE1;
+constexpr std::array<std::byte, 6> exif_signature { std::byte { 'E' }, std::byte { 'x' }, std::byte { 'i' },
+    std::byte { 'f' }, std::byte { 0 }, std::byte { 0 } };
+
+bool stands_alone(std::uint8_t marker) { return marker == stuffed_zero || marker == tem || (marker >= rst0 && marker <= rst7); }
+
+Result<std::uint8_t> next_byte(BufferedReader& reader)
+{
+    auto byte = TRY(reader.read_byte());
+    if (!byte)
+        return fail(errors::broken_jpeg);
+    return *byte;
+}
+
+// Passes over bytes up to the next FF and the FF bytes that repeat; gives the marker after them.
+Result<std::uint8_t> next_marker(BufferedReader& reader)
+{
+    auto byte = TRY(next_byte(reader));
+    while (byte != marker_prefix)
+        byte = TRY(next_byte(reader));
+    while (byte == marker_prefix)
+        byte = TRY(next_byte(reader));
+    return byte;
+}
+
+} // namespace
+
+Result<std::vector<std::byte>> find_jpeg_exif(BufferedReader& reader)
+{
+    std::array<std::byte, 2> start {};
+    if (TRY(reader.read(start)) != start.size())
+        return fail(errors::broken_jpeg);
+    while (true) {
+        auto marker = TRY(next_marker(reader));
+        if (stands_alone(marker))
+            continue;
+        if (marker == soi)
+            return fail(errors::unexpected_soi);
+        if (marker == eoi)
+            return fail(errors::no_exif_in_jpeg);
+        std::array<std::byte, 2> length_bytes {};
+        if (TRY(reader.read(length_bytes)) != length_bytes.size())
+            return fail(errors::broken_jpeg);
+        auto length = static_cast<std::size_t>(std::to_integer<unsigned>(length_bytes[0]) << 8 | std::to_integer<unsigned>(length_bytes[1]));
+        if (length < 2)
+            return fail(errors::invalid_segment_length);
+        auto data_length = length - 2;
+        if (marker != app1 || data_length < exif_signature.size()) {
+            TRY(reader.skip(data_length));
+            continue;
+        }
+        // A segment length is 16 bits, so its data never needs more than 64 KiB.
+        std::vector<std::byte> data(data_length);
+        if (TRY(reader.read(data)) != data.size())
+            return fail(errors::broken_jpeg);
+        if (!std::equal(exif_signature.begin(), exif_signature.end(), data.begin()))
+            continue;
+        data.erase(data.begin(), data.begin() + exif_signature.size());
+        return data;
+    }
+}
+
+} // namespace velmora::file_lib::readers

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "file_lib/readers/byte_cursor.hpp"
+
+#include <cstddef>
+#include <optional>
+
+namespace velmora::file_lib::readers {
+
+inline constexpr std::size_t probe_head_bytes = 128;
+
+enum class MediaKind { jpeg, tiff, heif, heic, quicktime, mp4, three_gpp, matroska, webm };
+
+enum class Verdict { image, track };
+
+Verdict verdict_of(MediaKind kind);
+
+// The kind of a file by its first bytes (at most probe_head_bytes of them), or nothing.
+std::optional<MediaKind> classify_head(Bytes head);
+
+} // namespace velmora::file_lib::readers

@@ -1,0 +1,78 @@
+#include "file_lib/readers/track_input.hpp"
+
+#include "file_lib/readers/reader_errors.hpp"
+
+#include <algorithm>
+
+namespace velmora::file_lib::readers {
+
+std::string io_error(std::string_view text) { return std::string(errors::io_error_prefix) + std::string(text); }
+
+std::string parse_failed(std::string_view text) { return std::string(errors::parse_failed_prefix) + std::string(text); }
+
+TrackInput::TrackInput(ByteSource& source, Bytes head)
+    : m_source(source)
+    , m_window(head.begin(), head.end())
+{
+}
+
+Result<void> TrackInput::start()
+{
+    auto start = m_window.size();
+    m_window.resize(start + track_first_read_bytes);
+    auto got = m_source.read(std::span(m_window).subspan(start));
+    if (!got)
+        return fail(parse_failed(got.error()));
+    m_window.resize(start + *got);
+    if (*got == 0)
+        return fail(parse_failed(errors::unexpected_eof));
+    return {};
+}
+
+Result<std::uint64_t> TrackInput::size()
+{
+    auto size = m_source.size();
+    if (!size)
+        return fail(io_error(size.error()));
+    return *size;
+}
+
+// Keeps the window's bytes from position on when position lies within it, else seeks there.
+Result<void> TrackInput::extend(std::uint64_t position, std::size_t count)
+{
+    auto window_end = m_window_start + m_window.size();
+    if (position >= m_window_start && position <= window_end) {
+        m_window.erase(m_window.begin(), m_window.begin() + static_cast<std::ptrdiff_t>(position - m_window_start));
+    } else {
+        auto seeked = m_source.seek(position);
+        if (!seeked)
+            return fail(io_error(seeked.error()));
+        m_window.clear();
+    }
+    m_window_start = position;
+    while (m_window.size() < count) {
+        auto step = std::clamp(count - m_window.size(), track_min_step_bytes, track_max_step_bytes);
+        auto start = m_window.size();
+        m_window.resize(start + step);
+        auto got = m_source.read(std::span(m_window).subspan(start));
+        if (!got)
+            return fail(io_error(got.error()));
+        m_window.resize(start + *got);
+        if (*got == 0)
+            break;
+    }
+    return {};
+}
+
+Result<Bytes> TrackInput::at(std::uint64_t position, std::size_t count)
+{
+    auto window_end = m_window_start + m_window.size();
+    bool inside = position >= m_window_start && position <= window_end && count <= window_end - position;
+    if (!inside)
+        TRY(extend(position, count));
+    auto offset = static_cast<std::size_t>(position - m_window_start);
+    auto available = m_window.size() - offset;
+    return Bytes(m_window).subspan(offset, std::min(count, available));
+}
+
+} // namespace velmora::file_lib::readers

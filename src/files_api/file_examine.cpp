@@ -1,0 +1,43 @@
+#include "files_api/file_examine.hpp"
+
+namespace velmora::files_api {
+
+unsigned_128 get_created_time(const platform::FileAttributes& attributes)
+{
+    if (!attributes.birth || attributes.birth->seconds < 0)
+        return 0;
+    auto seconds = static_cast<unsigned_128>(attributes.birth->seconds);
+    return seconds * 1000 + attributes.birth->nanoseconds / 1'000'000;
+}
+
+std::string get_file_name(std::string_view path)
+{
+    std::string_view last;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(platform::path_separator, start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        auto component = path.substr(start, end - start);
+        if (!component.empty() && component != ".")
+            last = component;
+        start = end + 1;
+    }
+    if (last == "..")
+        return {};
+    return std::string(last);
+}
+
+Result<bool> is_hidden(std::string_view path)
+{
+    TRY(platform::query_attributes(path, platform::FollowLinks::yes));
+    return get_file_name(path).starts_with('.');
+}
+
+Result<bool> is_system(std::string_view path)
+{
+    TRY(platform::query_attributes(path, platform::FollowLinks::yes));
+    return false;
+}
+
+} // namespace velmora::files_api

@@ -1,0 +1,98 @@
+#include "main/dispatch_command.hpp"
+
+#include "config/asset_scope.hpp"
+#include "files_api/file_data.hpp"
+#include "files_api/list_files.hpp"
+#include "files_api/rename_files.hpp"
+#include "main/decode_args.hpp"
+
+#include <array>
+
+namespace velmora::main {
+
+namespace {
+
+CommandAnswer resolve(std::string json) { return {CommandAnswer::Kind::resolve, std::move(json)}; }
+
+CommandAnswer reject(std::string_view text)
+{
+    std::string json;
+    files_api::write_json_string(json, text);
+    return {CommandAnswer::Kind::reject, std::move(json)};
+}
+
+CommandAnswer reject_arguments(ArgumentKey where, std::string_view reason)
+{
+    std::string text = "invalid args `";
+    text.append(where.key).append("` for command `").append(where.command).append("`: ").append(reason);
+    return reject(text);
+}
+
+CommandAnswer answer_listing(const Result<std::vector<files_api::FileData>>& files, config::AssetScope& scope)
+{
+    if (!files)
+        return reject(files.error());
+    // The page may preview exactly the files it was shown.
+    for (const auto& file : *files)
+        scope.admit(file.pathname);
+    std::string json;
+    files_api::write_file_data_list_json(json, *files);
+    return resolve(std::move(json));
+}
+
+constexpr ArgumentKey dir_key {"get_files_from_dir", "dirPath"};
+constexpr ArgumentKey paths_key {"get_files_from_paths", "paths"};
+constexpr ArgumentKey rename_key {"rename_files", "renamePathData"};
+
+CommandAnswer run_get_files_from_dir(const Arguments& arguments, config::AssetScope& scope)
+{
+    auto dir_path = decode_string_argument(arguments, dir_key);
+    if (!dir_path)
+        return reject_arguments(dir_key, dir_path.error());
+    return answer_listing(files_api::get_files_from_dir(*dir_path), scope);
+}
+
+CommandAnswer run_get_files_from_paths(const Arguments& arguments, config::AssetScope& scope)
+{
+    auto paths = decode_string_list_argument(arguments, paths_key);
+    if (!paths)
+        return reject_arguments(paths_key, paths.error());
+    return answer_listing(files_api::get_files_from_paths(*paths), scope);
+}
+
+CommandAnswer run_rename_files(const Arguments& arguments, config::AssetScope&)
+{
+    auto batch = decode_path_data_argument(arguments, rename_key);
+    if (!batch)
+        return reject_arguments(rename_key, batch.error());
+    auto new_paths = files_api::rename_files(*batch);
+    if (!new_paths)
+        return reject(new_paths.error());
+    std::string json;
+    files_api::write_string_list_json(json, *new_paths);
+    return resolve(std::move(json));
+}
+
+struct Command {
+    std::string_view name;
+    CommandAnswer (*run)(const Arguments&, config::AssetScope&);
+};
+
+constexpr std::array commands {
+    Command {dir_key.command, run_get_files_from_dir},
+    Command {paths_key.command, run_get_files_from_paths},
+    Command {rename_key.command, run_rename_files},
+};
+
+} // namespace
+
+std::optional<CommandAnswer> dispatch_command(const CommandRequest& request, config::AssetScope& scope)
+{
+    for (const auto& command : commands) {
+        if (request.name == command.name)
+            return command.run(request.arguments, scope);
+    }
+    return std::nullopt;
+}
+
+} // namespace velmora::main

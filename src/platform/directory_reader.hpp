@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/try.hpp"
+#include "platform/fs.hpp"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace velmora::platform {
+
+// One entry of a folder: its name and its own attributes (links not followed). The name lives
+// until the next call of next().
+struct DirectoryEntry {
+    std::string_view name;
+    FileAttributes attributes;
+};
+
+// Enumerates one folder's entries in the system's order, without "." and "..". The folder is
+// closed when the reader goes, on every way out.
+class DirectoryReader {
+public:
+    static Result<DirectoryReader> open(std::string_view path);
+
+    DirectoryReader(DirectoryReader&&) noexcept;
+    DirectoryReader& operator=(DirectoryReader&&) noexcept;
+    ~DirectoryReader();
+
+    // The next entry, nullopt at the end, or the error of reading or examining an entry.
+    Result<std::optional<DirectoryEntry>> next();
+
+private:
+    struct Handle;
+    explicit DirectoryReader(std::unique_ptr<Handle> handle);
+
+    std::unique_ptr<Handle> m_handle;
+};
+
+} // namespace velmora::platform

@@ -1,0 +1,52 @@
+#include "platform/file_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace velmora::test {
+namespace {
+
+using platform::FileReader;
+
+std::string text_of(std::span<const std::byte> bytes) { return { reinterpret_cast<const char*>(bytes.data()), bytes.size() }; }
+
+TEST(FileReader, ReadsSeeksAndSizes)
+{
+    auto path = std::filesystem::temp_directory_path() / ("velmora-reader-" + std::to_string(::getpid()));
+    std::ofstream(path) << "0123456789";
+    auto file = FileReader::open(path.string());
+    ASSERT_TRUE(file) << file.error();
+    EXPECT_EQ(file->size(), 10u);
+
+    std::array<std::byte, 4> buffer {};
+    EXPECT_EQ(file->read(buffer), 4u);
+    EXPECT_EQ(text_of(buffer), "0123");
+    ASSERT_TRUE(file->seek(8));
+    EXPECT_EQ(file->read(buffer), 2u);
+    EXPECT_EQ(text_of(std::span(buffer).first(2)), "89");
+    ASSERT_TRUE(file->seek(100));
+    EXPECT_EQ(file->read(buffer), 0u);
+
+    // Moving hands the descriptor over; the moved-from reader owns nothing.
+    FileReader moved = std::move(*file);
+    ASSERT_TRUE(moved.seek(0));
+    EXPECT_EQ(moved.read(buffer), 4u);
+    moved.close();
+    EXPECT_EQ(moved.read(buffer).error(), "Bad file descriptor (os error 9)");
+    std::filesystem::remove(path);
+}
+
+TEST(FileReader, OpenErrorsAreOsTexts)
+{
+    auto missing = FileReader::open("/nonexistent/velmora/file");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,179 @@
+#include "builders.hpp"
+
+#include "file_lib/exif_tags.hpp"
+#include "file_lib/read_exif_data.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace velmora::test {
+namespace {
+
+using file_lib::ExifData;
+using file_lib::ExifOutcome;
+using file_lib::read_exif_data;
+namespace fs = std::filesystem;
+
+// Video dates are local times; every expectation here is in UTC.
+class UtcZone : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+};
+const auto* const utc_zone = ::testing::AddGlobalTestEnvironment(new UtcZone);
+
+std::string fixture(std::string_view name)
+{
+    const char* root = std::getenv("VELMORA_FIXTURES");
+    return std::string(root ? root : "tests/fixtures") + "/media/" + std::string(name);
+}
+
+class ScratchDir {
+public:
+    ScratchDir()
+        : m_path(fs::temp_directory_path() / ("velmora-metadata-" + std::to_string(::getpid()) + "-" + std::to_string(next())))
+    {
+        fs::create_directories(m_path);
+    }
+    ~ScratchDir() { fs::remove_all(m_path); }
+
+    std::string write(std::string_view name, const ByteVector& bytes) const
+    {
+        auto path = m_path / name;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+    std::string path(std::string_view name) const { return (m_path / name).string(); }
+
+private:
+    static int next()
+    {
+        static int counter = 0;
+        return ++counter;
+    }
+    fs::path m_path;
+};
+
+using Facts = std::array<std::optional<std::string>, 8>;
+
+Facts facts_of(const ExifData& d) { return { d.date, d.make, d.camera, d.lens, d.focal_length, d.aperture, d.shutter, d.iso }; }
+
+constexpr std::nullopt_t none = std::nullopt;
+
+TEST(ReadExifData, RealFiles)
+{
+    struct Case {
+        const char* file;
+        Facts facts;
+    };
+    const Facts canon { "2024-05-01 08:30:00", "Canon", "Canon EOS R5", "RF50mm F1.8 STM", "50", "2.8", "1/250", "100" };
+    const Case cases[] = {
+        { "photo.jpg", canon },
+        { "photo.heic", canon },
+        { "photo.tif", { "2023-12-24 18:05:09", "NIKON", "NIKON D850", none, none, "4", "1/60", "400" } },
+        { "clip.mov", { "2024-05-01 00:30:00", "Apple", "iPhone 15 Pro", none, none, none, none, none } },
+        { "clip.mp4", { "2023-01-02 03:04:05", none, none, none, none, none, none, none } },
+        { "clip.webm", { "2022-06-07 08:09:10", none, none, none, none, none, none, none } },
+        { "clip.mkv", { none, none, none, none, none, none, none, none } },
+    };
+    for (auto const& c : cases) {
+        auto outcome = read_exif_data(fixture(c.file));
+        ASSERT_FALSE(outcome.exif_error) << c.file << ": " << *outcome.exif_error;
+        ASSERT_TRUE(outcome.exif_data) << c.file;
+        EXPECT_EQ(facts_of(*outcome.exif_data), c.facts) << c.file;
+    }
+}
+
+TEST(ReadExifData, ErrorTexts)
+{
+    ScratchDir dir;
+    auto short_video = ftyp("isom", {}) + box("mdat", ByteVector(8));
+    auto cut_video = ftyp("isom", {}) + box("mdat", ByteVector(300));
+    cut_video.resize(200);
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        { fixture("plain.jpg"), "No Exif data found in JPEG" },
+        { fixture("image.png"), "unrecognized file format" },
+        { dir.write("empty.jpg", {}), "unrecognized file format" },
+        { dir.write("notes.txt", bytes_of("hello\n")), "unrecognized file format" },
+        { dir.write("gif.gif", bytes_of("GIF89a\1\0\1\0")), "unrecognized file format" },
+        { dir.path("missing.jpg"), "parse failed: No such file or directory (os error 2)" },
+        { dir.path(""), "parse failed: Is a directory (os error 21)" },
+        { dir.write("short.mp4", short_video), "parse failed: unexpected end of file" },
+        { dir.write("cut.mp4", cut_video), "io error: unexpected end of file" },
+        { dir.write("broken.jpg", jpeg_soi() + jpeg_segment(0xE0, ByteVector(20))), "Broken JPEG file" },
+        { dir.write("no-brand.heic", ftyp("heic", { "heic" }) + box("mdat", {})), "Unknown image format" },
+    };
+    for (auto const& c : cases) {
+        auto outcome = read_exif_data(c.path);
+        EXPECT_FALSE(outcome.exif_data) << c.path;
+        EXPECT_EQ(outcome.exif_error, c.error) << c.path;
+    }
+}
+
+TEST(ReadExifData, ImageValuesGoThroughTheirTextRules)
+{
+    using namespace file_lib;
+    TiffBuilder tiff;
+    auto ifd0 = tiff.directory();
+    auto exif = tiff.directory();
+    tiff.ascii(ifd0, tags::make, std::string_view("\"ACME\"\0", 7));
+    tiff.ascii(ifd0, tags::model, std::string_view("Apple\0\0\0", 8));
+    tiff.pointer(ifd0, tags::exif_ifd_pointer, exif);
+    tiff.ascii(exif, tags::date_time_original, std::string(19, ' ') + '\0');
+    tiff.shorts(exif, tags::focal_length_in_35mm_film, { 0, 50 });
+    tiff.rational(exif, tags::exposure_time, 3, 1000);
+    ScratchDir dir;
+    auto outcome = read_exif_data(dir.write("rules.jpg", jpeg_soi() + jpeg_exif_segment(tiff.build()) + jpeg_eoi()));
+    ASSERT_TRUE(outcome.exif_data) << *outcome.exif_error;
+    EXPECT_EQ(facts_of(*outcome.exif_data),
+        (Facts { "unknown", "\\\"ACME\\", "Apple\", \"\", ", none, "unknown", none, "1/333.3333333333333", none }));
+}
+
+TEST(ReadExifData, AnEmptyTiffDirectoryChainGivesNoValues)
+{
+    TiffBuilder tiff;
+    tiff.first_offset(0);
+    ScratchDir dir;
+    auto outcome = read_exif_data(dir.write("empty.tif", tiff.build()));
+    ASSERT_TRUE(outcome.exif_data) << *outcome.exif_error;
+    EXPECT_EQ(facts_of(*outcome.exif_data), Facts {});
+}
+
+TEST(ReadExifData, VideoFactsFromBuiltFiles)
+{
+    auto mvhd_at_1904 = full_box("mvhd", 0, ByteVector(16) + ByteVector(80));
+    auto hdlr = full_box("hdlr", 0, be32(0) + bytes_of("mdta") + ByteVector(13));
+    auto keys = box("keys", be32(0) + be32(1) + be32(32) + bytes_of("mdta") + bytes_of("com.apple.quicktime.make"));
+    auto items = box("ilst", box(std::string_view("\0\0\0\1", 4), box("data", be32(1) + be32(0) + bytes_of("\"Apple\""))));
+    auto quicktime = ftyp("qt  ", {}) + box("mdat", ByteVector(200)) + box("moov", mvhd_at_1904 + box("meta", hdlr + keys + items));
+    ScratchDir dir;
+    auto outcome = read_exif_data(dir.write("old.mov", quicktime));
+    ASSERT_TRUE(outcome.exif_data) << *outcome.exif_error;
+    // A video's make is its item's text as stored: quotation marks stay.
+    EXPECT_EQ(facts_of(*outcome.exif_data), (Facts { "1904-01-01 00:00:00", "\"Apple\"", none, none, none, none, none, none }));
+}
+
+TEST(ReadExifData, AFifoDoesNotHang)
+{
+    ScratchDir dir;
+    auto path = dir.path("pipe");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto outcome = read_exif_data(path);
+    EXPECT_EQ(outcome.exif_error, "unrecognized file format");
+}
+
+} // namespace
+} // namespace velmora::test
