@@ -1,0 +1,331 @@
+import { describe, expect, it, vi } from 'vitest';
+import type { FileData } from '../../lib/file-data';
+import { buildFileList } from './build-file-list';
+import { ExifStatus } from './exif-status';
+import { DEFAULT_FORMAT } from './format-variables';
+import { completeExif, markT, record } from './test-records';
+
+const names = (files: FileData[]) => files.map((file) => file.filename);
+const newNames = (files: FileData[], exifMode = false, format = DEFAULT_FORMAT) =>
+  buildFileList(files, exifMode, format, markT).map((row) => row.newFilename);
+
+// Photos taken in the same second render to the same text.
+const sameSecond = (count: number, extension = 'jpg') =>
+  Array.from({ length: count }, (_, i) => record(`IMG_${i + 1}.${extension}`));
+
+describe('buildFileList sorting', () => {
+  it('sorts the records in place by name, numbers by value', () => {
+    const files = ['IMG_10.jpg', 'IMG_2.jpg', '10.jpg', '9.jpg', 'b.jpg', 'a.jpg'].map((n) =>
+      record(n),
+    );
+    const rows = buildFileList(files, false, '{Current}', markT);
+    const expected = ['9.jpg', '10.jpg', 'a.jpg', 'b.jpg', 'IMG_2.jpg', 'IMG_10.jpg'];
+    expect(names(files)).toEqual(expected);
+    expect(rows.map((row) => row.filename)).toEqual(expected);
+  });
+
+  it('orders case and accent differences after the letters themselves', () => {
+    const files = ['é.jpg', 'IMG_2.jpg', 'f.jpg', 'e.jpg', 'img_2.JPG'].map((n) => record(n));
+    buildFileList(files, false, '{Current}', markT);
+    expect(names(files)).toEqual(['e.jpg', 'é.jpg', 'f.jpg', 'img_2.JPG', 'IMG_2.jpg']);
+  });
+
+  it('keeps records with equal names in listed order', () => {
+    const files = [
+      record('a.jpg', { pathname: '/one/a.jpg' }),
+      record('a.jpg', { pathname: '/two/a.jpg' }),
+      record('0.jpg'),
+      record('a.jpg', { pathname: '/three/a.jpg' }),
+    ];
+    const rows = buildFileList(files, false, '{Current}', markT);
+    expect(rows.map((row) => row.pathname)).toEqual([
+      '/photos/0.jpg',
+      '/one/a.jpg',
+      '/two/a.jpg',
+      '/three/a.jpg',
+    ]);
+    // Each row keeps its own base name, so the two folders' a.jpg are numbered apart.
+    expect(rows.map((row) => row.newFilename)).toEqual(['0.jpg', 'a_1.jpg', 'a_2.jpg', 'a_3.jpg']);
+  });
+
+  it('gives no rows for no records', () => {
+    expect(buildFileList([], true, DEFAULT_FORMAT, markT)).toEqual([]);
+  });
+});
+
+describe('buildFileList rows', () => {
+  it('fills every field of a row and leaves the record as it was', () => {
+    const exif = completeExif();
+    const file = record('IMG_1.JPG', {
+      pathname: '/photos/IMG_1.JPG',
+      size: 1_234_567,
+      exifData: exif,
+    });
+    const before = structuredClone(file);
+    const [row] = buildFileList([file], false, DEFAULT_FORMAT, markT);
+    expect(row).toEqual({
+      created: '2023-01-02 03:04:05',
+      pathname: '/photos/IMG_1.JPG',
+      dirname: '/photos',
+      filename: 'IMG_1.JPG',
+      newFilename: '20240501 08.30.00.JPG',
+      size: '1.2 MB',
+      preview: true,
+      exifStatus: ExifStatus.SUCCESS,
+      exifMsg: '',
+      exifData: exif,
+    });
+    expect(Object.keys(row ?? {})).toEqual([
+      'created',
+      'pathname',
+      'dirname',
+      'filename',
+      'newFilename',
+      'size',
+      'preview',
+      'exifStatus',
+      'exifMsg',
+      'exifData',
+    ]);
+    expect(file).toEqual(before);
+  });
+
+  it.each<[string, Partial<FileData>, ExifStatus, string]>([
+    ['complete metadata', {}, ExifStatus.SUCCESS, ''],
+    [
+      'one value missing',
+      { exifData: completeExif({ Lens: null }) },
+      ExifStatus.WARNING,
+      '<Missing EXIF data>',
+    ],
+    ['no metadata and no error', { exifData: null }, ExifStatus.WARNING, '<Missing EXIF data>'],
+    ['empty values are present', { exifData: completeExif({ Lens: '' }) }, ExifStatus.SUCCESS, ''],
+    [
+      'the unknown format',
+      { exifError: 'Unknown image format', exifData: null },
+      ExifStatus.ERROR,
+      '<Unknown image format>',
+    ],
+    [
+      'another error, untranslated',
+      { exifError: 'No EXIF data', exifData: null },
+      ExifStatus.ERROR,
+      'No EXIF data',
+    ],
+    [
+      'an error wins over data',
+      { exifError: 'Bad IFD', exifData: completeExif() },
+      ExifStatus.ERROR,
+      'Bad IFD',
+    ],
+    [
+      'an empty error is none',
+      { exifError: '', exifData: completeExif({ ISO: null }) },
+      ExifStatus.WARNING,
+      '<Missing EXIF data>',
+    ],
+  ])('status for %s', (_, overrides, status, message) => {
+    const [row] = buildFileList([record('a.jpg', overrides)], false, DEFAULT_FORMAT, markT);
+    expect(row?.exifStatus).toBe(status);
+    expect(row?.exifMsg).toBe(message);
+  });
+
+  it('leaves the creation text empty for an invalid time', () => {
+    const [row] = buildFileList(
+      [record('a.jpg', { created: Number.NaN, exifData: null })],
+      false,
+      '{YYYY}',
+      markT,
+    );
+    expect(row?.created).toBe('');
+    expect(row?.newFilename).toBe('YYYY.jpg');
+  });
+
+  it('maps the status members back to their names', () => {
+    expect([ExifStatus.SUCCESS, ExifStatus.WARNING, ExifStatus.ERROR]).toEqual([1, 2, 3]);
+    expect(ExifStatus[2]).toBe('WARNING');
+  });
+});
+
+describe('buildFileList numbering', () => {
+  it.each([
+    [9, ['_1', '_5', '_9']],
+    [10, ['_01', '_05', '_10']],
+    [12, ['_01', '_05', '_12']],
+    [100, ['_001', '_005', '_100']],
+  ])('pads %d duplicates to the digits of their count', (count, [first, fifth, last]) => {
+    const result = newNames(sameSecond(count));
+    expect(result).toHaveLength(count);
+    expect(result[0]).toBe(`20240501 08.30.00${first}.jpg`);
+    expect(result[4]).toBe(`20240501 08.30.00${fifth}.jpg`);
+    expect(result[count - 1]).toBe(`20240501 08.30.00${last}.jpg`);
+  });
+
+  it('counts x.JPG and y.jpg as one name, each keeping its extension case', () => {
+    expect(newNames([record('y.jpg'), record('x.JPG')])).toEqual([
+      '20240501 08.30.00_1.JPG',
+      '20240501 08.30.00_2.jpg',
+    ]);
+  });
+
+  it('counts renders that differ only in letter case as one name', () => {
+    const files = [
+      record('1.jpg', { exifData: completeExif({ Make: 'Canon' }) }),
+      record('2.jpg', { exifData: completeExif({ Make: 'CANON' }) }),
+      record('3.jpg', { exifData: completeExif({ Make: 'Nikon' }) }),
+    ];
+    expect(newNames(files, false, '{Make}')).toEqual(['Canon_1.jpg', 'CANON_2.jpg', 'Nikon.jpg']);
+  });
+
+  it('gives every file of one extension the same name for a rule without placeholders', () => {
+    const files = [record('a.jpg'), record('b.png'), record('c.JPG')];
+    expect(newNames(files, false, 'holiday')).toEqual([
+      'holiday_1.jpg',
+      'holiday.png',
+      'holiday_2.JPG',
+    ]);
+  });
+
+  it('names files by their extension alone for the empty rule', () => {
+    expect(newNames([record('x.JPG')], false, '')).toEqual(['.JPG']);
+    expect(newNames([record('x.JPG'), record('y.jpg'), record('z.png')], false, '')).toEqual([
+      '_1.JPG',
+      '_2.jpg',
+      '.png',
+    ]);
+  });
+
+  it('keeps the name of a file without extension whose rule renders to nothing', () => {
+    expect(newNames([record('README')], false, '')).toEqual(['README']);
+    expect(newNames([record('README'), record('LICENSE')], false, '')).toEqual(['_1', '_2']);
+  });
+
+  it('keeps a name that already is the new one', () => {
+    const files = [
+      record('20240501 08.30.00.jpg'),
+      record('other.jpg', { exifData: completeExif({ Date: '2024:06:01 10:00:00' }) }),
+    ];
+    expect(newNames(files)).toEqual(['20240501 08.30.00.jpg', '20240601 10.00.00.jpg']);
+  });
+
+  it('gives a file without extension the whole render', () => {
+    expect(
+      newNames([
+        record('clip'),
+        record('a.jpg', { exifData: completeExif({ Date: '2020-01-01 00:00:01' }) }),
+      ]),
+    ).toEqual(['20200101 00.00.01.jpg', '20240501 08.30.00']);
+    expect(newNames([record('clip'), record('clip2')])).toEqual([
+      '20240501 08.30.00_1',
+      '20240501 08.30.00_2',
+    ]);
+  });
+});
+
+describe('buildFileList in EXIF mode', () => {
+  const incomplete = (name: string) => record(name, { exifData: completeExif({ Make: null }) });
+  const unreadable = (name: string) =>
+    record(name, { exifError: 'Unknown image format', exifData: null });
+
+  it('leaves files without complete metadata under their names', () => {
+    const files = [incomplete('b.JPG'), unreadable('c.PNG'), record('a.jpg')];
+    expect(newNames(files, true)).toEqual(['20240501 08.30.00.jpg', 'b.JPG', 'c.PNG']);
+    expect(newNames(files, false)).toEqual([
+      '20240501 08.30.00_1.jpg',
+      '20240501 08.30.00_2.JPG',
+      // Unreadable: the date comes from the creation time.
+      '20230102 03.04.05.PNG',
+    ]);
+  });
+
+  it('counts a kept name as taken, letter case aside', () => {
+    const files = [incomplete('20240501 08.30.00.JPG'), record('IMG_1.jpg')];
+    expect(newNames(files, true)).toEqual(['20240501 08.30.00.JPG', '20240501 08.30.00_1.jpg']);
+  });
+
+  it('numbers rendered rows only, padded to the count that includes kept rows', () => {
+    const files = [
+      ...Array.from({ length: 9 }, (_, i) => record(`IMG_${i + 1}.jpg`)),
+      incomplete('20240501 08.30.00.jpg'),
+    ];
+    const result = newNames(files, true);
+    expect(result[0]).toBe('20240501 08.30.00.jpg');
+    expect(result.slice(1, 3)).toEqual(['20240501 08.30.00_01.jpg', '20240501 08.30.00_02.jpg']);
+    expect(result[9]).toBe('20240501 08.30.00_09.jpg');
+  });
+
+  it('keeps two kept files of the same name apart from the numbering', () => {
+    const files = [incomplete('a.jpg'), incomplete('A.JPG')];
+    expect(newNames(files, true)).toEqual(['a.jpg', 'A.JPG']);
+  });
+});
+
+describe('buildFileList over repeated runs', () => {
+  it('follows records that changed since the last run', () => {
+    const files = [record('b.jpg'), record('a.jpg')];
+    expect(newNames(files, false, '{Make}')).toEqual(['Canon_1.jpg', 'Canon_2.jpg']);
+    const [first, second] = files as [FileData, FileData];
+    first.exifData = completeExif({ Make: 'Nikon' });
+    second.filename = '0.PNG';
+    second.pathname = '/elsewhere/0.PNG';
+    const rows = buildFileList(files, false, '{Make} {Current}', markT);
+    expect(rows.map((row) => [row.pathname, row.dirname, row.newFilename, row.preview])).toEqual([
+      ['/elsewhere/0.PNG', '/elsewhere', 'Canon 0.PNG', true],
+      ['/photos/a.jpg', '/photos', 'Nikon a.jpg', true],
+    ]);
+    second.exifError = 'Unknown image format';
+    second.exifData = null;
+    second.created = new Date(2020, 1, 3, 4, 5, 6).getTime();
+    second.size = 60_000_000;
+    const [changed] = buildFileList(files, true, '{YYYY}', markT);
+    expect(changed).toMatchObject({
+      created: '2020-02-03 04:05:06',
+      size: '60 MB',
+      preview: false,
+      exifStatus: ExifStatus.ERROR,
+      exifMsg: '<Unknown image format>',
+      newFilename: '0.PNG',
+    });
+  });
+
+  it('sorts again when the order or the names of the same list change', () => {
+    const files = ['c.jpg', 'a.jpg', 'b.jpg'].map((name) => record(name));
+    buildFileList(files, false, '{Current}', markT);
+    expect(names(files)).toEqual(['a.jpg', 'b.jpg', 'c.jpg']);
+    files.reverse();
+    buildFileList(files, false, '{Current}', markT);
+    expect(names(files)).toEqual(['a.jpg', 'b.jpg', 'c.jpg']);
+    (files[0] as FileData).filename = 'd.jpg';
+    const rows = buildFileList(files, false, '{Current}', markT);
+    expect(rows.map((row) => row.filename)).toEqual(['b.jpg', 'c.jpg', 'd.jpg']);
+    files.push(record('0.jpg'));
+    buildFileList(files, false, '{Current}', markT);
+    expect(names(files)).toEqual(['0.jpg', 'b.jpg', 'c.jpg', 'd.jpg']);
+    files[3] = record('a.jpg', { exifData: null });
+    const replaced = buildFileList(files, false, '{Current}', markT);
+    expect(replaced.map((row) => [row.filename, row.exifStatus])).toEqual([
+      ['0.jpg', ExifStatus.SUCCESS],
+      ['a.jpg', ExifStatus.WARNING],
+      ['b.jpg', ExifStatus.SUCCESS],
+      ['c.jpg', ExifStatus.SUCCESS],
+    ]);
+  });
+
+  it('asks for each message in the current language on every run', () => {
+    const files = [
+      record('a.jpg', { exifData: null }),
+      record('b.jpg', { exifError: 'Unknown image format', exifData: null }),
+    ];
+    const english = buildFileList(files, false, '', markT).map((row) => row.exifMsg);
+    const chinese = buildFileList(files, false, '', (key) => `zh:${key}`).map((row) => row.exifMsg);
+    expect(english).toEqual(['<Missing EXIF data>', '<Unknown image format>']);
+    expect(chinese).toEqual(['zh:Missing EXIF data', 'zh:Unknown image format']);
+  });
+
+  it('splits folders at the separator of the web view of the moment', () => {
+    const files = [record('a.jpg', { pathname: 'C:\\Pictures\\a.jpg' })];
+    expect(buildFileList(files, false, '', markT)[0]?.dirname).toBe('');
+    vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue('Mozilla/5.0 (Windows NT 10.0)');
+    expect(buildFileList(files, false, '', markT)[0]?.dirname).toBe('C:\\Pictures');
+  });
+});

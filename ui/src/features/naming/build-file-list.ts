@@ -1,0 +1,86 @@
+import type { Translate } from '../../i18n/translate';
+import type { FileData } from '../../lib/file-data';
+import { renderFormat } from './apply-format';
+import { ExifStatus } from './exif-status';
+import type { FileInfo } from './file-info';
+import { pathSeparator } from './get-dirname';
+import { getExtension, lowerExtension } from './name-parts';
+import { sortedRecordFacts } from './list-memo';
+import type { RecordFacts } from './record-facts';
+
+const UNKNOWN_IMAGE_FORMAT = 'Unknown image format';
+
+// The translation function may be slow; each run asks it for each message once at most.
+function messages(t: Translate) {
+  let missing: string | undefined;
+  let unknown: string | undefined;
+  return (file: FileData, status: ExifStatus): string => {
+    if (status === ExifStatus.SUCCESS) return '';
+    if (status === ExifStatus.WARNING) return (missing ??= t('Missing EXIF data'));
+    const error = file.exifError ?? '';
+    return error === UNKNOWN_IMAGE_FORMAT ? (unknown ??= t(UNKNOWN_IMAGE_FORMAT)) : error;
+  };
+}
+
+// Windows compares file names without regard to letter case.
+function nameKey(name: string): string {
+  return name.toLowerCase();
+}
+
+// Sorts `ipcFiles` in place, then gives each row its proposed name: equal names (letter
+// case aside) are numbered in table order, padded to the digits of their count.
+export function buildFileList(
+  ipcFiles: FileData[],
+  exifMode: boolean,
+  format: string,
+  t: Translate,
+): FileInfo[] {
+  const separator = pathSeparator();
+  const allFacts = sortedRecordFacts(ipcFiles, separator);
+  const messageOf = messages(t);
+  const rows: FileInfo[] = [];
+  // A row that keeps its name in EXIF mode has no key here; its name still counts as taken.
+  const keys: (string | undefined)[] = [];
+  const counts = new Map<string, number>();
+  ipcFiles.forEach((file, i) => {
+    const facts = allFacts[i] as RecordFacts;
+    const keeps = exifMode && facts.status !== ExifStatus.SUCCESS;
+    const base = keeps
+      ? lowerExtension(file.filename)
+      : renderFormat(format, facts.values, facts.lowerExtension);
+    const key = nameKey(base);
+    counts.set(key, (counts.get(key) ?? 0) + 1);
+    keys.push(keeps ? undefined : key);
+    rows.push({
+      created: facts.created,
+      pathname: file.pathname,
+      dirname: facts.dirname,
+      filename: file.filename,
+      newFilename: keeps ? file.filename : base,
+      size: facts.size,
+      preview: facts.preview,
+      exifStatus: facts.status,
+      exifMsg: messageOf(file, facts.status),
+      exifData: file.exifData,
+    });
+  });
+
+  const numbered = new Map<string, number>();
+  rows.forEach((row, i) => {
+    const key = keys[i];
+    if (key === undefined) return;
+    const count = counts.get(key) ?? 1;
+    const base = row.newFilename;
+    const ending = getExtension(row.filename);
+    const stem = base.slice(0, base.length - ending.length);
+    if (count < 2) {
+      // An empty name would name the folder itself; such a file keeps its name.
+      row.newFilename = stem + ending || row.filename;
+      return;
+    }
+    const number = (numbered.get(key) ?? 0) + 1;
+    numbered.set(key, number);
+    row.newFilename = `${stem}_${String(number).padStart(String(count).length, '0')}${ending}`;
+  });
+  return rows;
+}

@@ -1,0 +1,71 @@
+import type { FileData } from '../../lib/file-data';
+import { recordFacts, type RecordFacts } from './record-facts';
+import { sortRecords } from './sort-records';
+
+type Source = Pick<
+  FileData,
+  'pathname' | 'filename' | 'created' | 'size' | 'exifError' | 'exifData'
+>;
+
+interface Entry {
+  source: Source;
+  separator: string;
+  facts: RecordFacts;
+}
+
+interface Memo {
+  records: FileData[];
+  names: string[];
+  entries: (Entry | undefined)[];
+}
+
+// The same list comes back on every keystroke, in the order that its last run left it.
+// Collating it again and working out what does not depend on the rule would cost more
+// than all the rest of a run, so both are remembered per list. A memo is used only while
+// the list holds the very records, names and order that its sort left, and an entry only
+// while its record holds the values it was made from (its metadata by identity: records
+// are never changed in place), so a remembered row never differs from a fresh one.
+const memos = new WeakMap<FileData[], Memo>();
+
+function stillSorted(files: FileData[], memo: Memo): boolean {
+  return (
+    memo.records.length === files.length &&
+    files.every((file, i) => file === memo.records[i] && file.filename === memo.names[i])
+  );
+}
+
+function unchanged(entry: Entry, file: FileData, separator: string): boolean {
+  const source = entry.source;
+  return (
+    entry.separator === separator &&
+    source.pathname === file.pathname &&
+    source.filename === file.filename &&
+    Object.is(source.created, file.created) &&
+    Object.is(source.size, file.size) &&
+    source.exifError === file.exifError &&
+    source.exifData === file.exifData
+  );
+}
+
+// Sorts `files` in place by name and gives the rule-independent facts of each, in order.
+export function sortedRecordFacts(files: FileData[], separator: string): RecordFacts[] {
+  let memo = memos.get(files);
+  if (!memo || !stillSorted(files, memo)) {
+    sortRecords(files);
+    memo = { records: files.slice(), names: files.map((file) => file.filename), entries: [] };
+    memos.set(files, memo);
+  }
+  const entries = memo.entries;
+  return files.map((file, i) => {
+    const entry = entries[i];
+    if (entry && unchanged(entry, file, separator)) return entry.facts;
+    const facts = recordFacts(file, separator);
+    const { pathname, filename, created, size, exifError, exifData } = file;
+    entries[i] = {
+      source: { pathname, filename, created, size, exifError, exifData },
+      separator,
+      facts,
+    };
+    return facts;
+  });
+}

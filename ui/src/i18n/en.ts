@@ -1,0 +1,50 @@
+// Keys are English phrases looked up whole; a "." inside a key is an ordinary character.
+export const enTranslation = {
+  Velmora: 'Velmora',
+  Ok: 'Ok',
+  'System Error': 'System Error',
+  'Open Folder': 'Open Folder',
+  'Open Folder Error': 'Open Folder Error',
+  'Read Folder Error': 'Read Folder Error',
+  'Drop Files': 'Drop Files',
+  'Read Files Error': 'Read Files Error',
+  Rename: 'Rename',
+  'Rename Success!': 'Rename Success!',
+  'Rename Files Error': 'Rename Files Error',
+  'No need to perform renaming': 'No need to perform renaming',
+  'Unknown image format': 'Unknown image format',
+  'Missing EXIF data': 'Missing EXIF data',
+  Filename: 'Name',
+  'New Filename': 'New Name',
+  'File Size': 'File Size',
+  'Date Created': 'Date Created',
+  'EXIF Information': 'EXIF Information',
+  Date: 'Date',
+  Make: 'Device make',
+  Camera: 'Camera',
+  Lens: 'Lens',
+  FocalLength: 'Focal length',
+  Aperture: 'Aperture',
+  Shutter: 'Shutter',
+  ISO: 'ISO',
+  Settings: 'Settings',
+  Language: 'Language',
+  'EXIF Mode': 'EXIF Mode',
+  'If enabled, only rename files with EXIF data.': 'If enabled, only rename files with EXIF data.',
+  Help: 'Help',
+  '1. Select a folder or drag and drop files': '1. Select a folder or drag and drop files',
+  'Selected files will be displayed in the table.':
+    'Selected files will be displayed in the table.',
+  '2. Enter the rename rule': '2. Enter the rename rule',
+  'The variables listed below are supported, and you can preview the expected new name in the table.':
+    'The variables listed below are supported, and you can preview the expected new name in the table.',
+  '3. Click `Rename` button to change names': '3. Click `Rename` button to change names',
+  About: 'About',
+  'This software is completely free and open source on Github.':
+    'This software is completely free and open source on Github.',
+  'If you find this tool helpful, you can': 'If you find this tool helpful, you can',
+  'buy me a cup of coffee': 'buy me a cup of coffee',
+} as const;
+
+export type TranslationKey = keyof typeof enTranslation;
+export type TranslationTable = Record<TranslationKey, string>;
