@@ -18,7 +18,7 @@ function jpegSize(file: string): [number, number] {
   let at = 2;
   while (at + 9 < bytes.length) {
     expect(bytes[at]).toBe(0xff);
-    const marker = bytes[at + 1];
+    const marker = bytes[at + 1] ?? 0;
     if (marker >= 0xc0 && marker <= 0xc3)
       return [bytes.readUInt16BE(at + 7), bytes.readUInt16BE(at + 5)];
     at += 2 + bytes.readUInt16BE(at + 2);
