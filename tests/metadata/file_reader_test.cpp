@@ -15,7 +15,7 @@ using platform::FileReader;
 
 std::string text_of(std::span<const std::byte> bytes) { return { reinterpret_cast<const char*>(bytes.data()), bytes.size() }; }
 
-TEST(FileReader, ReadsSeeksAndSizes)
+TEST(PlatformFileReader, ReadsSeeksAndSizes)
 {
     auto path = std::filesystem::temp_directory_path() / ("velmora-reader-" + std::to_string(::getpid()));
     std::ofstream(path) << "0123456789";
@@ -41,7 +41,7 @@ TEST(FileReader, ReadsSeeksAndSizes)
     std::filesystem::remove(path);
 }
 
-TEST(FileReader, OpenErrorsAreOsTexts)
+TEST(PlatformFileReader, OpenErrorsAreOsTexts)
 {
     auto missing = FileReader::open("/nonexistent/velmora/file");
     ASSERT_FALSE(missing);

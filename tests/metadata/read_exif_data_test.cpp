@@ -69,7 +69,7 @@ Facts facts_of(const ExifData& d) { return { d.date, d.make, d.camera, d.lens, d
 
 constexpr std::nullopt_t none = std::nullopt;
 
-TEST(ReadExifData, RealFiles)
+TEST(MetadataOfOneFile, RealFiles)
 {
     struct Case {
         const char* file;
@@ -93,7 +93,7 @@ TEST(ReadExifData, RealFiles)
     }
 }
 
-TEST(ReadExifData, ErrorTexts)
+TEST(MetadataOfOneFile, ErrorTexts)
 {
     ScratchDir dir;
     auto short_video = ftyp("isom", {}) + box("mdat", ByteVector(8));
@@ -123,7 +123,7 @@ TEST(ReadExifData, ErrorTexts)
     }
 }
 
-TEST(ReadExifData, ImageValuesGoThroughTheirTextRules)
+TEST(MetadataOfOneFile, ImageValuesGoThroughTheirTextRules)
 {
     using namespace file_lib;
     TiffBuilder tiff;
@@ -142,7 +142,7 @@ TEST(ReadExifData, ImageValuesGoThroughTheirTextRules)
         (Facts { "unknown", "\\\"ACME\\", "Apple\", \"\", ", none, "unknown", none, "1/333.3333333333333", none }));
 }
 
-TEST(ReadExifData, AnEmptyTiffDirectoryChainGivesNoValues)
+TEST(MetadataOfOneFile, AnEmptyTiffDirectoryChainGivesNoValues)
 {
     TiffBuilder tiff;
     tiff.first_offset(0);
@@ -152,7 +152,7 @@ TEST(ReadExifData, AnEmptyTiffDirectoryChainGivesNoValues)
     EXPECT_EQ(facts_of(*outcome.exif_data), Facts {});
 }
 
-TEST(ReadExifData, VideoFactsFromBuiltFiles)
+TEST(MetadataOfOneFile, VideoFactsFromBuiltFiles)
 {
     auto mvhd_at_1904 = full_box("mvhd", 0, ByteVector(16) + ByteVector(80));
     auto hdlr = full_box("hdlr", 0, be32(0) + bytes_of("mdta") + ByteVector(13));
@@ -166,7 +166,7 @@ TEST(ReadExifData, VideoFactsFromBuiltFiles)
     EXPECT_EQ(facts_of(*outcome.exif_data), (Facts { "1904-01-01 00:00:00", "\"Apple\"", none, none, none, none, none, none }));
 }
 
-TEST(ReadExifData, AFifoDoesNotHang)
+TEST(MetadataOfOneFile, AFifoDoesNotHang)
 {
     ScratchDir dir;
     auto path = dir.path("pipe");

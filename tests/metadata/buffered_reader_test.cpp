@@ -1,0 +1,76 @@
+#include "builders.hpp"
+
+#include "file_lib/readers/buffered_reader.hpp"
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+using file_lib::readers::BufferedReader;
+using file_lib::readers::MemorySource;
+
+ByteVector counting_bytes(std::size_t size)
+{
+    ByteVector bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::byte>(i * 7 + i / 251);
+    return bytes;
+}
+
+// Every read must give the bytes at the reader's position, however the buffer, seeks and direct
+// reads interleave.
+TEST(BufferedReader, ReadsWhatLiesAtItsPosition)
+{
+    auto file = counting_bytes(50'000);
+    MemorySource source(file);
+    BufferedReader reader(source, 1024);
+    struct Step {
+        enum { seek, skip, read, peek } kind;
+        std::uint64_t amount;
+    };
+    const Step steps[] = {
+        { Step::peek, 600 }, { Step::read, 10 }, { Step::read, 1500 }, { Step::skip, 100 }, { Step::read, 5000 },
+        { Step::seek, 20 }, { Step::read, 1 }, { Step::seek, 7000 }, { Step::peek, 1024 }, { Step::skip, 1000 },
+        { Step::read, 30 }, { Step::seek, 49'990 }, { Step::read, 20 }, { Step::seek, 60'000 }, { Step::read, 5 },
+    };
+    std::uint64_t position = 0;
+    for (auto const& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step at " << position);
+        switch (step.kind) {
+        case Step::seek:
+            ASSERT_TRUE(reader.seek(step.amount));
+            position = step.amount;
+            break;
+        case Step::skip:
+            ASSERT_TRUE(reader.skip(step.amount));
+            position += step.amount;
+            break;
+        case Step::peek:
+        case Step::read: {
+            ByteVector expected;
+            if (position < file.size())
+                expected.assign(file.begin() + static_cast<std::ptrdiff_t>(position),
+                    file.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(file.size(), position + step.amount)));
+            ByteVector got;
+            if (step.kind == Step::peek) {
+                auto peeked = reader.peek(step.amount);
+                ASSERT_TRUE(peeked);
+                got.assign(peeked->begin(), peeked->end());
+            } else {
+                got.resize(step.amount);
+                auto count = reader.read(got);
+                ASSERT_TRUE(count);
+                got.resize(*count);
+                position += *count;
+            }
+            EXPECT_EQ(got, expected);
+            break;
+        }
+        }
+        EXPECT_EQ(reader.position(), position);
+    }
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,101 @@
+// Starts WebKitWebDriver, opens sessions on the program, and calls the page's bridge.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import net from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { Builder } from 'selenium-webdriver';
+
+export const binary = process.env.VELMORA_BINARY;
+if (!binary) throw new Error('VELMORA_BINARY must name the program to test');
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForPort(port, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const open = await new Promise((resolve) => {
+      const socket = net.connect(port, '127.0.0.1', () => {
+        socket.end();
+        resolve(true);
+      });
+      socket.once('error', () => resolve(false));
+    });
+    if (open) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`WebKitWebDriver did not listen on ${port}`);
+}
+
+// One driver with its own data home, so local storage starts empty and lasts across sessions.
+export async function startDriver(extraEnv = {}) {
+  const home = mkdtempSync(path.join(tmpdir(), 'velmora-window-'));
+  const port = await freePort();
+  const env = {
+    ...process.env,
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    GSETTINGS_BACKEND: 'memory',
+    ...extraEnv,
+  };
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
+  await waitForPort(port, 10000);
+  return {
+    home,
+    async session() {
+      const session = await new Builder()
+        .usingServer(`http://127.0.0.1:${port}`)
+        .withCapabilities({ browserName: 'Velmora', 'webkitgtk:browserOptions': { binary, args: [] } })
+        .build();
+      await session.wait(async () => (await session.executeScript('return document.readyState')) === 'complete', 10000);
+      return session;
+    },
+    async stop() {
+      driver.kill();
+      await new Promise((resolve) => driver.once('exit', resolve));
+      // The web view's helper processes may still be writing their caches for a moment.
+      try {
+        rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      } catch {
+        // a leftover temporary folder is no failure of the program
+      }
+    },
+  };
+}
+
+// Runs one call through the page's transport; gives {ok, value} or {ok: false, error}.
+export function invoke(session, cmd, args) {
+  return session.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.__VELMORA_IPC__.invoke(arguments[0], arguments[1]).then(
+       (value) => done({ ok: true, value }),
+       (error) => done({ ok: false, error }));`,
+    cmd,
+    args,
+  );
+}
+
+// Loads an address in an image element; gives true when it loaded, false when it was refused.
+export function loadsAsImage(session, address) {
+  return session.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     const image = new Image();
+     image.onload = () => done(true);
+     image.onerror = () => done(false);
+     image.src = arguments[0];`,
+    address,
+  );
+}
+
+export function assetAddress(file) {
+  return `asset://localhost/${encodeURIComponent(file)}`;
+}

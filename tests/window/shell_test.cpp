@@ -1,0 +1,326 @@
+#include "platform/shell/drag_drop.hpp"
+#include "platform/shell/event_hub.hpp"
+#include "platform/shell/page_message.hpp"
+#include "platform/shell/reply.hpp"
+#include "platform/shell/router.hpp"
+#include "platform/shell/schemes.hpp"
+#include "platform/shell/transport_script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::main {
+
+bool operator==(const CommandAnswer& a, const CommandAnswer& b) { return a.kind == b.kind && a.json == b.json; }
+
+void PrintTo(const CommandAnswer& answer, std::ostream* out)
+{
+    *out << (answer.kind == CommandAnswer::Kind::resolve ? "resolve " : "reject ") << answer.json;
+}
+
+} // namespace velmora::main
+
+namespace velmora::shell {
+namespace {
+
+using main::CommandAnswer;
+using main::CommandRequest;
+
+constexpr std::string_view key = "00112233445566778899aabbccddeeff";
+constexpr std::string_view page = "velmora://localhost/index.html";
+
+std::string message(std::string_view cmd, std::string_view args, std::string_view with_key = key)
+{
+    return R"({"cmd":")" + std::string(cmd) + R"(","key":")" + std::string(with_key) + R"(","args":)" + std::string(args) + "}";
+}
+
+struct Recorder {
+    std::vector<CommandAnswer> answers;
+    Reply reply()
+    {
+        return Reply([this](const CommandAnswer& answer) { answers.push_back(answer); });
+    }
+};
+
+TEST(JsonString, EscapesByRfc8259)
+{
+    struct Case {
+        std::string text;
+        std::string json;
+    };
+    for (const auto& [text, json] : std::vector<Case> {
+             {"plain", R"("plain")"},
+             {"say \"hi\"", R"("say \"hi\"")"},
+             {"C:\\a\\b", R"("C:\\a\\b")"},
+             {"line\nnext\ttab", R"("line\nnext\ttab")"},
+             {std::string("nul\0x", 5), R"("nul\u0000x")"},
+             {"\xE7\x85\xA7", "\"\xE7\x85\xA7\""},
+             {"bad \xFF byte", "\"bad \xEF\xBF\xBD byte\""},
+         })
+        EXPECT_EQ(json_string(text), json) << text;
+}
+
+TEST(ReplyTest, AnswersExactlyOnce)
+{
+    Recorder recorder;
+    {
+        auto reply = recorder.reply();
+        reply.resolve("[1]");
+        reply.reject("late");
+        EXPECT_TRUE(reply.answered());
+    }
+    ASSERT_EQ(recorder.answers.size(), 1u);
+    EXPECT_EQ(recorder.answers[0].kind, CommandAnswer::Kind::resolve);
+    EXPECT_EQ(recorder.answers[0].json, "[1]");
+}
+
+TEST(ReplyTest, DroppedReplyRejects)
+{
+    Recorder recorder;
+    {
+        auto reply = recorder.reply();
+        auto moved = std::move(reply);
+        Reply replaced = recorder.reply();
+        replaced = std::move(moved); // the overwritten reply answers too
+    }
+    ASSERT_EQ(recorder.answers.size(), 2u);
+    for (const auto& answer : recorder.answers) {
+        EXPECT_EQ(answer.kind, CommandAnswer::Kind::reject);
+        EXPECT_EQ(answer.json, json_string(dropped_call_text));
+    }
+}
+
+TEST(PageMessageTest, ReadsNameKeyAndArguments)
+{
+    auto parsed = parse_page_message(message("get_files_from_dir", R"({"dirPath":"/p"})"));
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->request.name, "get_files_from_dir");
+    EXPECT_EQ(parsed->key, key);
+    EXPECT_EQ(std::get<nlohmann::json>(parsed->request.arguments), nlohmann::json({{"dirPath", "/p"}}));
+}
+
+TEST(PageMessageTest, KeepsArgumentsThatAreNotObjects)
+{
+    auto parsed = parse_page_message(message("rename_files", "[1,2]"));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(std::get<nlohmann::json>(parsed->request.arguments), nlohmann::json::array({1, 2}));
+    auto without = parse_page_message(R"({"cmd":"x","key":"k"})");
+    ASSERT_TRUE(without);
+    EXPECT_EQ(std::get<nlohmann::json>(without->request.arguments), nlohmann::json::object());
+}
+
+TEST(PageMessageTest, DecodesBytePayloads)
+{
+    struct Case {
+        std::string base64;
+        std::vector<std::uint8_t> bytes;
+    };
+    for (const auto& [base64, bytes] : std::vector<Case> {
+             {"", {}}, {"AQ==", {1}}, {"AQI=", {1, 2}}, {"AQID", {1, 2, 3}}, {"/+8A", {0xFF, 0xEF, 0x00}}}) {
+        auto parsed = parse_page_message(R"({"cmd":"c","key":"k","bytes":")" + base64 + R"("})");
+        ASSERT_TRUE(parsed) << base64;
+        EXPECT_EQ(std::get<std::vector<std::uint8_t>>(parsed->request.arguments), bytes) << base64;
+    }
+}
+
+TEST(PageMessageTest, RefusesMalformedMessages)
+{
+    for (std::string_view text : {"", "not json", "[]", R"({"key":"k"})", R"({"cmd":1,"key":"k"})", R"({"cmd":"c"})",
+                                  R"({"cmd":"c","key":"k","bytes":"AQ="})", R"({"cmd":"c","key":"k","bytes":"A=AA"})",
+                                  R"({"cmd":"c","key":"k","bytes":"AQ*="})", R"({"cmd":"c","key":"k","bytes":5})"}) {
+        auto parsed = parse_page_message(text);
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_EQ(parsed.error(), malformed_message_text);
+    }
+}
+
+TEST(PageMessageTest, WritesTheReplyEnvelope)
+{
+    EXPECT_EQ(write_reply_envelope({CommandAnswer::Kind::resolve, "[\"a\"]"}), R"({"ok":true,"value":["a"]})");
+    EXPECT_EQ(write_reply_envelope({CommandAnswer::Kind::reject, "\"no\""}), R"({"ok":false,"error":"no"})");
+}
+
+class FakeContext final : public CallContext {
+public:
+    FakeContext() : m_events([this](const std::string& script) { scripts.push_back(script); }) {}
+    GtkWindow* window() override { return nullptr; }
+    EventHub& events() override { return m_events; }
+    std::vector<std::string> scripts;
+
+private:
+    EventHub m_events;
+};
+
+class RouterTest : public ::testing::Test {
+protected:
+    RouterTest()
+    {
+        Facility app {.name = "app", .start_script = {}, .commands = {}};
+        app.commands.emplace("version", [this](CallContext&, const nlohmann::json& args, Reply reply) {
+            facility_args.push_back(args);
+            reply.resolve("\"0.1.0\"");
+        });
+        facilities.push_back(std::move(app));
+        facilities.push_back({.name = "window", .start_script = {}, .commands = {}});
+    }
+
+    Router router()
+    {
+        auto authorize = [this](std::string_view command, std::string_view window, std::string_view url) -> Result<void> {
+            authorized.push_back(std::string(command) + " " + std::string(window) + " " + std::string(url));
+            if (command == "plugin:app|version" || command.starts_with("plugin:window|"))
+                return {};
+            return fail("Command " + std::string(command) + " not allowed by ACL");
+        };
+        auto hook = [this](const CommandRequest& request) -> std::optional<CommandAnswer> {
+            hooked.push_back(request.name);
+            if (request.name == "get_files_from_dir")
+                return CommandAnswer {CommandAnswer::Kind::resolve, "[]"};
+            return std::nullopt;
+        };
+        return Router(std::string(key), "velmora://localhost", authorize, hook, facilities);
+    }
+
+    CommandAnswer route(std::string_view text, std::string_view url = page)
+    {
+        Recorder recorder;
+        router().route(context, "main", url, text, recorder.reply());
+        EXPECT_EQ(recorder.answers.size(), 1u) << text;
+        return recorder.answers.empty() ? CommandAnswer {} : recorder.answers.front();
+    }
+
+    static CommandAnswer rejected(std::string_view text) { return {CommandAnswer::Kind::reject, json_string(text)}; }
+
+    std::vector<Facility> facilities;
+    FakeContext context;
+    std::vector<std::string> authorized;
+    std::vector<std::string> hooked;
+    std::vector<nlohmann::json> facility_args;
+};
+
+TEST_F(RouterTest, EveryCallGetsOneAnswer)
+{
+    struct Case {
+        std::string message;
+        std::string url;
+        CommandAnswer answer;
+    };
+    const std::vector<Case> cases {
+        {message("get_files_from_dir", R"({"dirPath":"/"})"), std::string(page), {CommandAnswer::Kind::resolve, "[]"}},
+        {message("get_files_from_DIR", "{}"), std::string(page), rejected("Command get_files_from_DIR not found")},
+        {message("plugin:app|version", "{}"), std::string(page), {CommandAnswer::Kind::resolve, "\"0.1.0\""}},
+        {message("plugin:dialog|confirm", "{}"), std::string(page), rejected("Command plugin:dialog|confirm not allowed by ACL")},
+        {message("plugin:window|title", "{}"), std::string(page), rejected("Command plugin:window|title is not implemented by this shell")},
+        {message("plugin:app|version", "{}", "ffffffffffffffffffffffffffffffff"), std::string(page), rejected(wrong_key_text)},
+        {"garbage", std::string(page), rejected(malformed_message_text)},
+        {message("get_files_from_dir", "{}"), "https://example.com/", rejected("Command get_files_from_dir not allowed from a page outside the application's origin")},
+        {message("get_files_from_dir", "{}"), "velmora://localhost.example.com/", rejected("Command get_files_from_dir not allowed from a page outside the application's origin")},
+        {R"({"cmd":"plugin:app|version","key":")" + std::string(key) + R"(","bytes":"AQ=="})", std::string(page),
+         rejected("command plugin:app|version expected JSON arguments but the IPC call used a bytes payload")},
+    };
+    for (const auto& [text, url, answer] : cases)
+        EXPECT_EQ(route(text, url), answer) << text << " from " << url;
+}
+
+TEST_F(RouterTest, FacilityCommandsAreCheckedWithTheWindowAndPage)
+{
+    route(message("plugin:app|version", R"({"a":1})"));
+    EXPECT_EQ(authorized, std::vector<std::string> {"plugin:app|version main velmora://localhost/index.html"});
+    EXPECT_TRUE(hooked.empty());
+    ASSERT_EQ(facility_args.size(), 1u);
+    EXPECT_EQ(facility_args[0], nlohmann::json({{"a", 1}}));
+}
+
+TEST_F(RouterTest, ApplicationCommandsSkipThePermissionCheck)
+{
+    route(message("rename_files", "{}"));
+    EXPECT_TRUE(authorized.empty());
+    EXPECT_EQ(hooked, std::vector<std::string> {"rename_files"});
+}
+
+TEST_F(RouterTest, RefusedCallsRunNothing)
+{
+    route(message("get_files_from_dir", "{}", "wrong"));
+    route(message("plugin:dialog|save", "{}"));
+    route(message("get_files_from_dir", "{}"), "https://example.com/");
+    EXPECT_TRUE(hooked.empty());
+    EXPECT_TRUE(facility_args.empty());
+}
+
+TEST(EventHubTest, DeliversToListenersOfTheEventUntilRemoved)
+{
+    std::vector<std::string> scripts;
+    EventHub hub([&](const std::string& script) { scripts.push_back(script); });
+    hub.listen("velmora://drag-drop", 3);
+    hub.listen("velmora://drag-enter", 4);
+    hub.emit(drag_drop_event, {{"paths", {"/a \"b\".jpg"}}});
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(scripts[0], R"(window.__VELMORA_IPC__.deliver(3,{"event":"velmora://drag-drop","id":3,"payload":{"paths":["/a \"b\".jpg"]}});)");
+
+    hub.unlisten("velmora://drag-enter", 3); // another event's id: nothing removed
+    hub.unlisten("velmora://drag-drop", 3);
+    hub.emit(drag_drop_event, nullptr);
+    hub.emit(drag_enter_event, nullptr);
+    ASSERT_EQ(scripts.size(), 2u);
+    EXPECT_TRUE(scripts[1].starts_with("window.__VELMORA_IPC__.deliver(4,")) << scripts[1];
+
+    hub.clear();
+    hub.emit(drag_enter_event, nullptr);
+    EXPECT_EQ(scripts.size(), 2u);
+}
+
+TEST(TransportScriptTest, CarriesTheKeyAndTheHandlerName)
+{
+    auto script = transport_script(key);
+    EXPECT_NE(script.find("const key = \"" + std::string(key) + "\";"), std::string::npos);
+    EXPECT_NE(script.find("window.webkit.messageHandlers." + std::string(message_handler_name)), std::string::npos);
+}
+
+TEST(AssetRequestTest, DecodesTheWholePath)
+{
+    struct Case {
+        std::string request;
+        std::string file;
+    };
+    for (const auto& [request, file] : std::vector<Case> {
+             {"/%2Fhome%2Fann%2FIMG%201.jpg", "/home/ann/IMG 1.jpg"},
+             {"/%2Ftmp%2F100%25%23%3F.png", "/tmp/100%#?.png"},
+             {"/%2F%E7%85%A7%E7%89%87%2Fa.jpg", "/\xE7\x85\xA7\xE7\x89\x87/a.jpg"},
+             {"//already/plain.jpg", "/already/plain.jpg"},
+         }) {
+        auto decoded = asset_request_file(request);
+        ASSERT_TRUE(decoded) << request;
+        EXPECT_EQ(*decoded, file);
+    }
+}
+
+TEST(AssetRequestTest, RefusesMalformedPaths)
+{
+    struct Case {
+        std::string request;
+        std::string error;
+    };
+    for (const auto& [request, error] : std::vector<Case> {
+             {"/", asset_refused_text("")},
+             {"/%2Fa%2", asset_refused_text("%2Fa%2")},
+             {"/%2Fa%00b", asset_refused_text("%2Fa%00b")},
+             {"/%zz", asset_refused_text("%zz")},
+         }) {
+        auto decoded = asset_request_file(request);
+        ASSERT_FALSE(decoded) << request;
+        EXPECT_EQ(decoded.error(), error);
+    }
+}
+
+TEST(DropPathsTest, KeepsLocalFilesOnly)
+{
+    const char* uris[] = {"file:///home/ann/a%20b.jpg", "https://example.com/x.jpg", "file:///tmp/%E7%85%A7.png", nullptr};
+    EXPECT_EQ(paths_from_uris(uris), (std::vector<std::string> {"/home/ann/a b.jpg", "/tmp/\xE7\x85\xA7.png"}));
+    EXPECT_TRUE(paths_from_uris(nullptr).empty());
+}
+
+} // namespace
+} // namespace velmora::shell

@@ -1,0 +1,283 @@
+// The real window under Xvfb: the page, the bridge's commands, the permission check, previews,
+// the link handler and local storage, driven through WebKitWebDriver.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { By } from 'selenium-webdriver';
+import { assetAddress, invoke, loadsAsImage, startDriver } from './harness.mjs';
+
+// A 1 x 1 PNG (ISO/IEC 15948), enough for an image element to load.
+const tinyPng = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==',
+  'base64',
+);
+
+function makeFolder(root, name, files) {
+  const folder = path.join(root, name);
+  mkdirSync(folder, { recursive: true });
+  for (const [file, content] of Object.entries(files)) writeFileSync(path.join(folder, file), content);
+  return folder;
+}
+
+describe('the window', () => {
+  let driver;
+  let session;
+  let openLog;
+
+  let logDir;
+
+  before(async () => {
+    logDir = mkdtempSync(path.join(tmpdir(), 'velmora-open-'));
+    openLog = path.join(logDir, 'opened.txt');
+    driver = await startDriver({ VELMORA_TEST_OPEN_LOG: openLog });
+    session = await driver.session();
+  });
+
+  after(async () => {
+    await session?.quit();
+    await driver?.stop();
+    rmSync(logDir, { recursive: true, force: true });
+  });
+
+  it('opens index.html of the own origin at 1000 x 640, titled Velmora, at least 900 x 620', async () => {
+    assert.equal(await session.getCurrentUrl(), 'velmora://localhost/index.html');
+    assert.deepEqual(await session.executeScript('return [innerWidth, innerHeight]'), [1000, 640]);
+    const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
+    const line = tree.split('\n').find((entry) => entry.includes('"Velmora"'));
+    assert.ok(line, `no X window titled Velmora in:\n${tree}`);
+    const id = line.trim().split(/\s+/)[0];
+    const hints = execFileSync('xprop', ['-id', id, 'WM_NORMAL_HINTS'], { encoding: 'utf8' });
+    assert.match(hints, /minimum size: 900 by 620/);
+  });
+
+  it('answers the app facility version query', async () => {
+    assert.deepEqual(await invoke(session, 'plugin:app|version', {}), { ok: true, value: '0.1.0' });
+  });
+
+  describe('commands reach the back end', () => {
+    let folder;
+    before(() => {
+      folder = makeFolder(driver.home, 'photos', { 'b.txt': 'two', 'a.png': tinyPng });
+    });
+
+    it('lists a folder', async () => {
+      const answer = await invoke(session, 'get_files_from_dir', { dirPath: folder });
+      assert.equal(answer.ok, true);
+      const names = answer.value.map((record) => record.filename).sort();
+      assert.deepEqual(names, ['a.png', 'b.txt']);
+      const text = answer.value.find((record) => record.filename === 'b.txt');
+      assert.equal(text.pathname, path.join(folder, 'b.txt'));
+      assert.equal(text.size, 3);
+    });
+
+    it('renames on disk and answers with the new paths', async () => {
+      const old = path.join(folder, 'b.txt');
+      const renamed = path.join(folder, 'c.txt');
+      const temporary = path.join(folder, '1700000000000_b.txt');
+      const answer = await invoke(session, 'rename_files', { renamePathData: [[old, renamed, temporary]] });
+      assert.deepEqual(answer, { ok: true, value: [renamed] });
+      assert.equal(existsSync(old), false);
+      assert.equal(readFileSync(renamed, 'utf8'), 'two');
+    });
+
+    const rejections = [
+      {
+        name: 'a wrong argument type',
+        cmd: 'get_files_from_dir',
+        args: { dirPath: 5 },
+        error: 'invalid args `dirPath` for command `get_files_from_dir`: invalid type: integer `5`, expected a borrowed string',
+      },
+      {
+        name: 'a missing argument',
+        cmd: 'rename_files',
+        args: {},
+        error: 'invalid args `renamePathData` for command `rename_files`: command rename_files missing required key renamePathData',
+      },
+      { name: 'an unknown command', cmd: 'get_files_from_DIR', args: {}, error: 'Command get_files_from_DIR not found' },
+      { name: 'a command with a trailing blank', cmd: 'rename_files ', args: {}, error: 'Command rename_files  not found' },
+      {
+        name: 'a facility command without a grant',
+        cmd: 'plugin:shell|execute',
+        args: {},
+        error: 'Command plugin:shell|execute not allowed by ACL',
+      },
+      {
+        name: 'a facility nobody defines',
+        cmd: 'plugin:nothing|here',
+        args: {},
+        error: 'Command plugin:nothing|here not allowed by ACL',
+      },
+      {
+        name: 'a granted command this shell does not implement',
+        cmd: 'plugin:window|title',
+        args: {},
+        error: 'Command plugin:window|title is not implemented by this shell',
+      },
+      {
+        name: 'an address that fails the shell open check',
+        cmd: 'plugin:shell|open',
+        args: { path: 'file:///etc/passwd' },
+        error: String.raw`Scoped command argument at position 0 was found, but failed regex validation ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+`,
+      },
+    ];
+    for (const { name, cmd, args, error } of rejections) {
+      it(`rejects ${name}`, async () => {
+        assert.deepEqual(await invoke(session, cmd, args), { ok: false, error });
+      });
+    }
+  });
+
+  it('refuses a call that does not carry the invocation key', async () => {
+    const reply = await session.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const message = { cmd: 'plugin:app|version', key: '0'.repeat(32), args: {} };
+      window.webkit.messageHandlers.velmora.postMessage(JSON.stringify(message)).then(done, (e) => done(String(e)));`);
+    assert.deepEqual(JSON.parse(reply), {
+      ok: false,
+      error: 'the call does not carry this run\'s invocation key',
+    });
+  });
+
+  it("rejects the page's confirm with the ACL text", async () => {
+    const outcome = await session.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const answer = window.confirm('sure?');
+      if (!(answer instanceof Promise)) done('not a promise');
+      else answer.then(() => done('resolved'), (error) => done(error));`);
+    assert.equal(outcome, 'Command plugin:dialog|confirm not allowed by ACL');
+  });
+
+  it('delivers emitted events to listeners until they are removed', async () => {
+    const seen = await session.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const ipc = window.__VELMORA_IPC__;
+      const seen = [];
+      const handler = ipc.registerCallback((event) => seen.push(event));
+      (async () => {
+        await ipc.invoke('plugin:event|listen', { event: 'probe', target: { kind: 'Any' }, handler });
+        await ipc.invoke('plugin:event|emit', { event: 'probe', payload: { n: 1 } });
+        await ipc.invoke('plugin:event|emit', { event: 'other', payload: { n: 2 } });
+        await ipc.invoke('plugin:event|unlisten', { event: 'probe', eventId: handler });
+        await ipc.invoke('plugin:event|emit', { event: 'probe', payload: { n: 3 } });
+        setTimeout(() => done(seen), 200);
+      })().catch((error) => done(String(error)));`);
+    assert.equal(seen.length, 1);
+    assert.equal(seen[0].event, 'probe');
+    assert.deepEqual(seen[0].payload, { n: 1 });
+  });
+
+  describe('previews through the asset protocol', () => {
+    let listed;
+    let unlisted;
+    before(async () => {
+      const shown = makeFolder(driver.home, 'shown', { 'p.png': tinyPng });
+      const hidden = makeFolder(driver.home, 'hidden', { 'q.png': tinyPng });
+      listed = path.join(shown, 'p.png');
+      unlisted = path.join(hidden, 'q.png');
+      symlinkSync(unlisted, path.join(driver.home, 'link-to-q.png'));
+      const answer = await invoke(session, 'get_files_from_dir', { dirPath: shown });
+      assert.equal(answer.ok, true);
+    });
+
+    it('loads a listed file', async () => {
+      assert.equal(await loadsAsImage(session, assetAddress(listed)), true);
+    });
+
+    it('refuses a file that no listing returned', async () => {
+      assert.equal(await loadsAsImage(session, assetAddress(unlisted)), false);
+    });
+
+    it('refuses a link that leads to an unlisted file', async () => {
+      assert.equal(await loadsAsImage(session, assetAddress(path.join(driver.home, 'link-to-q.png'))), false);
+    });
+  });
+
+  describe('links', () => {
+    const opened = () => (existsSync(openLog) ? readFileSync(openLog, 'utf8').split('\n').filter(Boolean) : []);
+
+    async function clickLink(href, target, { inner = false } = {}) {
+      await session.executeScript(
+        `document.getElementById('probe-link')?.remove();
+         const anchor = document.createElement('a');
+         anchor.id = 'probe-link';
+         anchor.href = arguments[0];
+         if (arguments[1]) anchor.target = arguments[1];
+         anchor.style = 'position:fixed;left:10px;top:10px;z-index:99999;font-size:24px;background:#fff';
+         const inner = document.createElement('span');
+         inner.id = 'probe-inner';
+         inner.textContent = 'probe link';
+         anchor.appendChild(inner);
+         document.body.appendChild(anchor);`,
+        href,
+        target,
+      );
+      await session.findElement(By.id(inner ? 'probe-inner' : 'probe-link')).click();
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
+
+    it('hands a new-window https link to the shell facility and stays on the page', async () => {
+      await clickLink('https://example.com/release', '_blank', { inner: true });
+      assert.deepEqual(opened(), ['https://example.com/release']);
+      assert.equal(await session.getCurrentUrl(), 'velmora://localhost/index.html');
+    });
+
+    const leftAlone = [
+      ['a link without a target', 'https://example.com/same-window', undefined],
+      ['a new-window ftp link', 'ftp://example.com/file', '_blank'],
+      ['a link whose target is not exactly _blank', 'https://example.com/other', '_Blank'],
+    ];
+    for (const [name, href, target] of leftAlone) {
+      it(`leaves ${name} to the web view, whose policy refuses the navigation`, async () => {
+        const before = opened().length;
+        await clickLink(href, target);
+        assert.equal(opened().length, before);
+        assert.equal(await session.getCurrentUrl(), 'velmora://localhost/index.html');
+      });
+    }
+  });
+});
+
+describe('local storage', () => {
+  it('survives a restart', async () => {
+    const driver = await startDriver();
+    try {
+      const first = await driver.session();
+      await first.executeScript("localStorage.setItem('LANGUAGE', 'ZH'); localStorage.setItem('MODE_EXIF', 'true');");
+      await first.quit();
+      const second = await driver.session();
+      const stored = await second.executeScript("return [localStorage.getItem('LANGUAGE'), localStorage.getItem('MODE_EXIF')]");
+      await second.quit();
+      assert.deepEqual(stored, ['ZH', 'true']);
+    } finally {
+      await driver.stop();
+    }
+  });
+});
+
+describe('the page alert', () => {
+  it('returns at once while a native message box shows its text', async () => {
+    const driver = await startDriver();
+    try {
+      const session = await driver.session();
+      const windowCount = () =>
+        execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' })
+          .split('\n')
+          .filter((line) => /^\s+0x[0-9a-f]+ /.test(line)).length;
+      const before = windowCount();
+      const [result, waited] = await session.executeScript(`
+        const started = performance.now();
+        const result = window.alert('Disk is full');
+        return [result === undefined, performance.now() - started];`);
+      assert.equal(result, true);
+      assert.ok(waited < 500, `alert took ${waited} ms`);
+      // The message box is a new top-level window next to the main one.
+      await session.wait(() => windowCount() > before, 5000);
+      await session.quit();
+    } finally {
+      await driver.stop();
+    }
+  });
+});
