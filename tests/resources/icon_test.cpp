@@ -90,6 +90,10 @@ TEST(DesktopEntry, StartsVelmoraWithItsIcon)
     EXPECT_EQ(keys["Icon"], "velmora");
     EXPECT_TRUE(keys["Exec"].starts_with("velmora")) << keys["Exec"];
     EXPECT_EQ(keys["Terminal"], "false");
+    // The program reads no command line: the entry must not offer to open files or addresses with
+    // it (no field codes in Exec, no MIME types to be chosen for).
+    EXPECT_EQ(keys["Exec"].find('%'), std::string::npos) << keys["Exec"];
+    EXPECT_FALSE(keys.contains("MimeType")) << keys["MimeType"];
 }
 
 } // namespace
