@@ -10,7 +10,6 @@ const ownRules = readFileSync(join(__dirname, 'styles/own.css'), 'utf8');
 const parse = (text: string, type: DOMParserSupportedType) =>
   new DOMParser().parseFromString(text, type);
 
-// Width and height from a PNG's IHDR chunk (ISO/IEC 15948, 11.2.2).
 // Width and height from a JPEG's start-of-frame segment (ITU T.81, B.2.2).
 function jpegSize(file: string): [number, number] {
   const bytes = readFileSync(join(__dirname, 'assets', file));

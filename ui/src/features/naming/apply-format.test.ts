@@ -70,6 +70,26 @@ describe('applyFormat', () => {
     expect(applyFormat('a.jpg', '{Make', created, completeExif({ Make: 'x' }))).toBe('{Make.jpg');
   });
 
+  it('leaves out a replacement that would grow the name beyond any usable length', () => {
+    // Each value holds the next placeholder many times over: replaced in full, the name
+    // would need gigabytes.
+    const nested = completeExif({
+      Date: '{Make}'.repeat(5000),
+      Make: '{Camera}'.repeat(4000),
+      Camera: 'x'.repeat(100),
+    });
+    expect(applyFormat('a.jpg', '{Date}', created, nested)).toBe(`${'{Make}'.repeat(5000)}.jpg`);
+    expect(applyFormat('a.jpg', '{Make}', created, nested)).toBe(`${'{Camera}'.repeat(4000)}.jpg`);
+    // {Date} goes first and fits; {Make} would then be replaced 5001 times and is left.
+    expect(applyFormat('a.jpg', '{Make}+{Date}', created, nested)).toBe(
+      `{Make}+${'{Make}'.repeat(5000)}.jpg`,
+    );
+    // A long value without placeholders is held to the same bound.
+    const long = completeExif({ Lens: 'L'.repeat(20_000) });
+    expect(applyFormat('a.jpg', '{Lens}', created, long)).toBe(`${'L'.repeat(20_000)}.jpg`);
+    expect(applyFormat('a.jpg', '{Lens}-{Lens}', created, long)).toBe('{Lens}-{Lens}.jpg');
+  });
+
   it('renders each rule afresh when rules alternate', () => {
     expect(applyFormat('a.jpg', '{ISO}', created, completeExif())).toBe('100.jpg');
     expect(applyFormat('a.jpg', '{Make}', created, completeExif())).toBe('Canon.jpg');

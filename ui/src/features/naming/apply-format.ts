@@ -7,6 +7,10 @@ const DATE_PART_COUNT = 6;
 // Whitespace and ":" count as "-", so "2024:05:01 08:30:00" splits like "2024-05-01-08-30-00".
 const DATE_SEPARATOR = /[\s:-]/;
 const BRACE = /[{}]/;
+// No Windows path is longer than 32,767 UTF-16 units, so a longer render is never a usable
+// name. Values that hold placeholders could otherwise grow it exponentially, one
+// placeholder inside the next, until the text no longer fits in memory.
+const MAX_RENDER_LENGTH = 32_767;
 
 // A placeholder's name without its braces is the text it stands for when its value is
 // missing; {current} shares {Current}'s.
@@ -131,13 +135,18 @@ function compiled(format: string): CompiledFormat {
   return lastCompiled;
 }
 
-// The plain rule: every placeholder in the text as it stands, in their fixed order.
+// The plain rule: every placeholder in the text as it stands, in their fixed order. A
+// replacement that would grow the text beyond the longest usable name is left out.
 function replaceInTurn(format: string, values: RowValues): string {
   let text = format;
   FORMAT_VARIABLES.forEach((variable, index) => {
     if (!text.includes(variable)) return;
+    const pieces = text.split(variable);
+    const value = values.get(index);
+    const grown = text.length + (pieces.length - 1) * (value.length - variable.length);
+    if (value.length > variable.length && grown > MAX_RENDER_LENGTH) return;
     // split/join inserts the value literally, "$&" included.
-    text = text.split(variable).join(values.get(index));
+    text = pieces.join(value);
   });
   return text;
 }
@@ -148,7 +157,7 @@ export function renderFormat(format: string, values: RowValues, extension: strin
   if (rule.bracesOnlyInPlaceholders) {
     let text = '';
     for (const piece of rule.pieces) text += typeof piece === 'string' ? piece : values.get(piece);
-    if (!values.hasBraces(rule.used)) return text + extension;
+    if (!values.hasBraces(rule.used) && text.length <= MAX_RENDER_LENGTH) return text + extension;
   }
   return replaceInTurn(format, values) + extension;
 }

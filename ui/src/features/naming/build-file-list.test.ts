@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { FileData } from '../../lib/file-data';
+import type { ExifData, FileData } from '../../lib/file-data';
 import { buildFileList } from './build-file-list';
 import { ExifStatus } from './exif-status';
 import { DEFAULT_FORMAT } from './format-variables';
@@ -195,6 +195,22 @@ describe('buildFileList numbering', () => {
     ]);
   });
 
+  it.each([
+    [['x.İ'], ['R.İ']],
+    [
+      ['x.İ', 'y.İ'],
+      ['R_1.İ', 'R_2.İ'],
+    ],
+  ])('cuts the stem of %j where lower-casing changes the extension', (files, expected) => {
+    expect(
+      newNames(
+        files.map((name) => record(name)),
+        false,
+        'R',
+      ),
+    ).toEqual(expected);
+  });
+
   it('keeps the name of a file without extension whose rule renders to nothing', () => {
     expect(newNames([record('README')], false, '')).toEqual(['README']);
     expect(newNames([record('README'), record('LICENSE')], false, '')).toEqual(['_1', '_2']);
@@ -286,6 +302,21 @@ describe('buildFileList over repeated runs', () => {
       exifMsg: '<Unknown image format>',
       newFilename: '0.PNG',
     });
+  });
+
+  it('follows metadata changed in place', () => {
+    const files = [record('a.jpg'), record('b.jpg', { exifData: completeExif({ Make: 'Sony' }) })];
+    expect(newNames(files, false, '{Make}')).toEqual(['Canon.jpg', 'Sony.jpg']);
+    const exif = (files[0] as FileData).exifData as ExifData;
+    exif.Make = 'Nikon';
+    exif.Lens = null;
+    const rows = buildFileList(files, true, '{Make}', markT);
+    expect(rows.map((row) => [row.newFilename, row.exifStatus, row.exifMsg])).toEqual([
+      ['a.jpg', ExifStatus.WARNING, '<Missing EXIF data>'],
+      ['Sony.jpg', ExifStatus.SUCCESS, ''],
+    ]);
+    exif.Lens = 'RF50mm F1.8 STM';
+    expect(newNames(files, true, '{Make}')).toEqual(['Nikon.jpg', 'Sony.jpg']);
   });
 
   it('sorts again when the order or the names of the same list change', () => {

@@ -41,6 +41,9 @@ export function buildFileList(
   const rows: FileInfo[] = [];
   // A row that keeps its name in EXIF mode has no key here; its name still counts as taken.
   const keys: (string | undefined)[] = [];
+  // Lower-casing can change an extension's length (".İ" becomes three units), so the stem
+  // is cut at the length of the extension that the render appended.
+  const stems: string[] = [];
   const counts = new Map<string, number>();
   ipcFiles.forEach((file, i) => {
     const facts = allFacts[i] as RecordFacts;
@@ -51,6 +54,7 @@ export function buildFileList(
     const key = nameKey(base);
     counts.set(key, (counts.get(key) ?? 0) + 1);
     keys.push(keeps ? undefined : key);
+    stems.push(keeps ? '' : base.slice(0, base.length - facts.lowerExtension.length));
     rows.push({
       created: facts.created,
       pathname: file.pathname,
@@ -70,9 +74,8 @@ export function buildFileList(
     const key = keys[i];
     if (key === undefined) return;
     const count = counts.get(key) ?? 1;
-    const base = row.newFilename;
     const ending = getExtension(row.filename);
-    const stem = base.slice(0, base.length - ending.length);
+    const stem = stems[i] ?? '';
     if (count < 2) {
       // An empty name would name the folder itself; such a file keeps its name.
       row.newFilename = stem + ending || row.filename;

@@ -1,4 +1,4 @@
-import type { FileData } from '../../lib/file-data';
+import { EXIF_KEYS, type ExifData, type FileData } from '../../lib/file-data';
 import { recordFacts, type RecordFacts } from './record-facts';
 import { sortRecords } from './sort-records';
 
@@ -9,6 +9,9 @@ type Source = Pick<
 
 interface Entry {
   source: Source;
+  // The metadata's values when the entry was made: the record's object may have changed
+  // in place since.
+  exifValues: (string | null)[] | null;
   separator: string;
   facts: RecordFacts;
 }
@@ -23,8 +26,8 @@ interface Memo {
 // Collating it again and working out what does not depend on the rule would cost more
 // than all the rest of a run, so both are remembered per list. A memo is used only while
 // the list holds the very records, names and order that its sort left, and an entry only
-// while its record holds the values it was made from (its metadata by identity: records
-// are never changed in place), so a remembered row never differs from a fresh one.
+// while its record holds the values it was made from (its metadata by identity and by
+// value), so a remembered row never differs from a fresh one.
 const memos = new WeakMap<FileData[], Memo>();
 
 function stillSorted(files: FileData[], memo: Memo): boolean {
@@ -32,6 +35,15 @@ function stillSorted(files: FileData[], memo: Memo): boolean {
     memo.records.length === files.length &&
     files.every((file, i) => file === memo.records[i] && file.filename === memo.names[i])
   );
+}
+
+function valuesOf(data: ExifData | null): (string | null)[] | null {
+  return data ? EXIF_KEYS.map((key) => data[key]) : null;
+}
+
+function sameValues(data: ExifData | null, values: (string | null)[] | null): boolean {
+  if (!data || !values) return !data && !values;
+  return EXIF_KEYS.every((key, i) => data[key] === values[i]);
 }
 
 function unchanged(entry: Entry, file: FileData, separator: string): boolean {
@@ -43,7 +55,8 @@ function unchanged(entry: Entry, file: FileData, separator: string): boolean {
     Object.is(source.created, file.created) &&
     Object.is(source.size, file.size) &&
     source.exifError === file.exifError &&
-    source.exifData === file.exifData
+    source.exifData === file.exifData &&
+    sameValues(file.exifData, entry.exifValues)
   );
 }
 
@@ -63,6 +76,7 @@ export function sortedRecordFacts(files: FileData[], separator: string): RecordF
     const { pathname, filename, created, size, exifError, exifData } = file;
     entries[i] = {
       source: { pathname, filename, created, size, exifError, exifData },
+      exifValues: valuesOf(exifData),
       separator,
       facts,
     };
