@@ -9,6 +9,8 @@ import { Builder } from 'selenium-webdriver';
 export const binary = process.env.VELMORA_BINARY;
 if (!binary) throw new Error('VELMORA_BINARY must name the program to test');
 
+const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
@@ -31,10 +33,25 @@ async function waitForPort(port, timeoutMs) {
       socket.once('error', () => resolve(false));
     });
     if (open) return;
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await delay(50);
   }
   throw new Error(`WebKitWebDriver did not listen on ${port}`);
 }
+
+// Each driver runs in a process group of its own with the program and the web view's helpers, so
+// one signal ends them all, also when the runner stops this file on its time limit.
+const running = new Set();
+function killGroup(child, signal) {
+  try {
+    process.kill(-child.pid, signal);
+  } catch {
+    // the group has ended already
+  }
+}
+process.once('exit', () => {
+  for (const child of running) killGroup(child, 'SIGKILL');
+});
+for (const signal of ['SIGTERM', 'SIGINT']) process.once(signal, () => process.exit(1));
 
 // One driver with its own data home, so local storage starts empty and lasts across sessions.
 export async function startDriver(extraEnv = {}) {
@@ -47,8 +64,18 @@ export async function startDriver(extraEnv = {}) {
     GSETTINGS_BACKEND: 'memory',
     ...extraEnv,
   };
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
-  await waitForPort(port, 10000);
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env,
+    detached: true,
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  running.add(driver);
+  const exited = new Promise((resolve) => driver.once('exit', resolve));
+  const failed = new Promise((_, reject) =>
+    driver.once('error', (error) => reject(new Error(`cannot start WebKitWebDriver: ${error.message}`))),
+  );
+  failed.catch(() => {});
+  await Promise.race([waitForPort(port, 10000), failed]);
   return {
     home,
     async session() {
@@ -60,8 +87,10 @@ export async function startDriver(extraEnv = {}) {
       return session;
     },
     async stop() {
-      driver.kill();
-      await new Promise((resolve) => driver.once('exit', resolve));
+      killGroup(driver, 'SIGTERM');
+      const ended = await Promise.race([exited.then(() => true), delay(5000).then(() => false)]);
+      if (!ended) killGroup(driver, 'SIGKILL');
+      running.delete(driver);
       // The web view's helper processes may still be writing their caches for a moment.
       try {
         rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });

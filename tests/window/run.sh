@@ -9,9 +9,24 @@ if [[ ! -x $binary ]]; then
   echo "window tests: $binary is not built" >&2
   exit 1
 fi
+for tool in xvfb-run WebKitWebDriver node xwininfo xprop mkfifo timeout; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window tests: $tool is not installed" >&2
+    exit 1
+  fi
+done
 if [[ ! -d $here/node_modules ]]; then
   (cd "$here" && npm ci --no-audit --no-fund)
 fi
 export VELMORA_BINARY=$binary GSETTINGS_BACKEND=memory
 cd "$here"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" node --test --test-concurrency=1 window.test.mjs
+# Each test has its own limit; the whole run has one more, so a hung window never holds CI. The
+# signal reaches the whole process group: node, the driver, the program and Xvfb.
+limit=${VELMORA_WINDOW_TEST_LIMIT:-600}
+status=0
+timeout --kill-after=15 "$limit" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  node --test --test-concurrency=1 --test-timeout=180000 window.test.mjs || status=$?
+if [[ $status -eq 124 || $status -eq 137 ]]; then
+  echo "window tests: stopped after $limit s without finishing" >&2
+fi
+exit $status

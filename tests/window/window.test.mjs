@@ -162,7 +162,11 @@ describe('the window', () => {
         await ipc.invoke('plugin:event|emit', { event: 'other', payload: { n: 2 } });
         await ipc.invoke('plugin:event|unlisten', { event: 'probe', eventId: handler });
         await ipc.invoke('plugin:event|emit', { event: 'probe', payload: { n: 3 } });
-        setTimeout(() => done(seen), 200);
+        // Deliveries are scripts the shell runs on its own: wait for the first, then give a late
+        // one a round trip to show up.
+        while (seen.length === 0) await new Promise((resolve) => setTimeout(resolve, 20));
+        await ipc.invoke('plugin:app|version', {});
+        done(seen);
       })().catch((error) => done(String(error)));`);
     assert.equal(seen.length, 1);
     assert.equal(seen[0].event, 'probe');
@@ -170,10 +174,11 @@ describe('the window', () => {
   });
 
   describe('previews through the asset protocol', () => {
+    let shown;
     let listed;
     let unlisted;
     before(async () => {
-      const shown = makeFolder(driver.home, 'shown', { 'p.png': tinyPng });
+      shown = makeFolder(driver.home, 'shown', { 'p.png': tinyPng, 'r.png': tinyPng, 's.png': tinyPng });
       const hidden = makeFolder(driver.home, 'hidden', { 'q.png': tinyPng });
       listed = path.join(shown, 'p.png');
       unlisted = path.join(hidden, 'q.png');
@@ -193,6 +198,20 @@ describe('the window', () => {
     it('refuses a link that leads to an unlisted file', async () => {
       assert.equal(await loadsAsImage(session, assetAddress(path.join(driver.home, 'link-to-q.png'))), false);
     });
+
+    // A listed path that no longer names a regular file; opening a FIFO would block the window.
+    const replacements = [
+      ['a FIFO', 'r.png', (file) => execFileSync('mkfifo', [file])],
+      ['a folder', 's.png', (file) => mkdirSync(file)],
+    ];
+    for (const [name, file, replace] of replacements) {
+      it(`refuses a listed file replaced by ${name}`, async () => {
+        const where = path.join(shown, file);
+        rmSync(where);
+        replace(where);
+        assert.equal(await loadsAsImage(session, assetAddress(where)), false);
+      });
+    }
   });
 
   describe('links', () => {
@@ -215,11 +234,14 @@ describe('the window', () => {
         target,
       );
       await session.findElement(By.id(inner ? 'probe-inner' : 'probe-link')).click();
-      await new Promise((resolve) => setTimeout(resolve, 300));
+      // The shell answers calls in the order they were posted, so once this one is answered the
+      // click's own call, if it made one, has been handled.
+      assert.equal((await invoke(session, 'plugin:app|version', {})).ok, true);
     }
 
     it('hands a new-window https link to the shell facility and stays on the page', async () => {
       await clickLink('https://example.com/release', '_blank', { inner: true });
+      await session.wait(() => opened().length > 0, 5000, 'the link never reached the shell facility');
       assert.deepEqual(opened(), ['https://example.com/release']);
       assert.equal(await session.getCurrentUrl(), 'velmora://localhost/index.html');
     });
@@ -267,14 +289,11 @@ describe('the page alert', () => {
           .split('\n')
           .filter((line) => /^\s+0x[0-9a-f]+ /.test(line)).length;
       const before = windowCount();
-      const [result, waited] = await session.executeScript(`
-        const started = performance.now();
-        const result = window.alert('Disk is full');
-        return [result === undefined, performance.now() - started];`);
+      // A blocking alert would hold this script until the box closed, which nobody does here.
+      const result = await session.executeScript(`return window.alert('Disk is full') === undefined;`);
       assert.equal(result, true);
-      assert.ok(waited < 500, `alert took ${waited} ms`);
       // The message box is a new top-level window next to the main one.
-      await session.wait(() => windowCount() > before, 5000);
+      await session.wait(() => windowCount() > before, 5000, 'no message box appeared');
       await session.quit();
     } finally {
       await driver.stop();

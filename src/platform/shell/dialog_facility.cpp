@@ -86,12 +86,14 @@ GtkMessageType message_type(const std::optional<std::string>& kind)
     return GTK_MESSAGE_INFO;
 }
 
-void on_message_response(GtkDialog* dialog, gint, gpointer data)
+constexpr const char* pending_reply_key = "velmora-reply";
+
+void on_message_response(GtkDialog* dialog, gint, gpointer)
 {
-    std::unique_ptr<Reply> reply(static_cast<Reply*>(data));
-    g_signal_handlers_disconnect_by_data(dialog, data);
+    std::unique_ptr<Reply> reply(static_cast<Reply*>(g_object_steal_data(G_OBJECT(dialog), pending_reply_key)));
     gtk_widget_destroy(GTK_WIDGET(dialog));
-    reply->resolve("null");
+    if (reply)
+        reply->resolve("null");
 }
 
 void show_message(CallContext& context, const nlohmann::json& args, Reply reply)
@@ -108,7 +110,11 @@ void show_message(CallContext& context, const nlohmann::json& args, Reply reply)
                                                message_type(*kind), GTK_BUTTONS_NONE, "%s", message->c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), title->value_or("").c_str());
     gtk_dialog_add_button(GTK_DIALOG(dialog), ok_label->value_or("Ok").c_str(), GTK_RESPONSE_OK);
-    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), new Reply(std::move(reply)));
+    // The box owns the call's reply: a box destroyed with its window, without a response, still
+    // answers the call (as dropped) and frees it.
+    g_object_set_data_full(G_OBJECT(dialog), pending_reply_key, new Reply(std::move(reply)),
+                           [](gpointer data) { delete static_cast<Reply*>(data); });
+    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), nullptr);
     gtk_widget_show(dialog);
 }
 

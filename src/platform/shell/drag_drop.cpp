@@ -51,6 +51,10 @@ DragDrop::~DragDrop()
 
 bool DragDrop::offers_files(GdkDragContext* context) const
 {
+    // A drag that starts inside this program (a link or picture of the page, which WebKit offers
+    // as a URI list too) is the page's own business.
+    if (gtk_drag_get_source_widget(context))
+        return false;
     return gtk_drag_dest_find_target(m_view, context, m_targets) != GDK_NONE;
 }
 
@@ -120,8 +124,12 @@ void DragDrop::on_data(GtkWidget* widget, GdkDragContext* context, gint, gint, G
     gchar** uris = gtk_selection_data_get_uris(selection);
     auto paths = paths_from_uris(uris);
     g_strfreev(uris);
-    gtk_drag_finish(context, TRUE, FALSE, time);
-    self.m_events.emit(drag_drop_event, drag_payload(paths, self.m_x, self.m_y));
+    gtk_drag_finish(context, !paths.empty(), FALSE, time);
+    // Web addresses alone are no files: the drag just ends, so the page keeps its list.
+    if (paths.empty())
+        self.m_events.emit(drag_leave_event, nlohmann::json::object());
+    else
+        self.m_events.emit(drag_drop_event, drag_payload(paths, self.m_x, self.m_y));
 }
 
 } // namespace velmora::shell

@@ -1,11 +1,18 @@
 #include "platform/shell/schemes.hpp"
 
+#include "platform/os_error.hpp"
 #include "platform/shell/gobject_ptr.hpp"
 
 #include <gio/gio.h>
+#include <gio/gunixinputstream.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
 
 namespace velmora::shell {
@@ -74,26 +81,29 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data)
         finish_error(request, G_IO_ERROR_PERMISSION_DENIED, path.error());
         return;
     }
-    // The scope check resolves symbolic links, so a link to an unlisted file is refused too.
-    if (!handlers.allowed(*path)) {
+    // Resolve once and open exactly what was checked: a link swapped in after the check must not
+    // lead elsewhere. The scope check sees the resolved path, so a link to an unlisted file is
+    // refused too.
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path->c_str(), nullptr), &std::free);
+    if (!resolved || !handlers.allowed(resolved.get())) {
         finish_error(request, G_IO_ERROR_PERMISSION_DENIED, asset_refused_text(*path));
         return;
     }
-    auto file = GObjectPtr<GFile>::adopt(g_file_new_for_path(path->c_str()));
-    GError* error = nullptr;
-    auto stream = GObjectPtr<GFileInputStream>::adopt(g_file_read(file.get(), nullptr, &error));
-    if (!stream) {
-        std::string text = error ? error->message : "cannot read " + *path;
-        g_clear_error(&error);
-        finish_error(request, G_IO_ERROR_FAILED, text);
+    // O_NONBLOCK: a FIFO put in a listed file's place must not block the main thread.
+    int fd = open(resolved.get(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        finish_error(request, G_IO_ERROR_FAILED, platform::last_os_error_text());
         return;
     }
-    gint64 length = -1;
-    if (GFileInfo* info = g_file_input_stream_query_info(stream.get(), G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, nullptr)) {
-        length = g_file_info_get_size(info);
-        g_object_unref(info);
+    struct stat info {};
+    // Only a regular file is served; a directory or device has nothing to preview.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        finish_error(request, G_IO_ERROR_PERMISSION_DENIED, asset_refused_text(*path));
+        return;
     }
-    finish_stream(request, G_INPUT_STREAM(stream.get()), length, guess_mime_type(*path));
+    auto stream = GObjectPtr<GInputStream>::adopt(g_unix_input_stream_new(fd, TRUE));
+    finish_stream(request, stream.get(), static_cast<gint64>(info.st_size), guess_mime_type(*path));
 }
 
 } // namespace
