@@ -24,7 +24,7 @@ bool is_plain_name(std::string_view name) { return !name.empty() && name != "." 
 
 } // namespace
 
-void AssetScope::admit(std::string_view path)
+void AssetScope::admit(std::string_view path, Origin origin)
 {
     std::string owned(path);
     auto slash = owned.rfind('/');
@@ -41,7 +41,7 @@ void AssetScope::admit(std::string_view path)
             candidate += owned.substr(slash + 1);
             // Only a name that is no link resolves to itself inside its resolved folder.
             struct stat info {};
-            if (lstat(candidate.c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) {
+            if (origin == Origin::folder_entry || (lstat(candidate.c_str(), &info) == 0 && !S_ISLNK(info.st_mode))) {
                 m_resolved.insert(std::move(candidate));
                 return;
             }

@@ -9,8 +9,12 @@ namespace velmora::config {
 // The files the page may load through the asset protocol: only those listed during this run.
 class AssetScope {
 public:
+    // How a listed path was found: an entry of a listed folder is never a link (the listing
+    // passes links over), while a path given by the page may be one.
+    enum class Origin { folder_entry, given_path };
+
     // Admits a path the listing answered with, by where it resolves on disk.
-    void admit(std::string_view path);
+    void admit(std::string_view path, Origin origin = Origin::given_path);
     // True when path, resolved on disk (links followed), is one of the admitted files.
     bool allows(std::string_view path) const;
 

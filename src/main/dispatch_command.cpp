@@ -28,13 +28,14 @@ CommandAnswer reject_arguments(ArgumentKey where, std::string_view reason)
     return reject(text);
 }
 
-CommandAnswer answer_listing(const Result<std::vector<files_api::FileData>>& files, config::AssetScope& scope)
+CommandAnswer answer_listing(
+    const Result<std::vector<files_api::FileData>>& files, config::AssetScope& scope, config::AssetScope::Origin origin)
 {
     if (!files)
         return reject(files.error());
     // The page may preview exactly the files it was shown.
     for (const auto& file : *files)
-        scope.admit(file.pathname);
+        scope.admit(file.pathname, origin);
     std::string json;
     files_api::write_file_data_list_json(json, *files);
     return resolve(std::move(json));
@@ -49,7 +50,7 @@ CommandAnswer run_get_files_from_dir(const Arguments& arguments, config::AssetSc
     auto dir_path = decode_string_argument(arguments, dir_key);
     if (!dir_path)
         return reject_arguments(dir_key, dir_path.error());
-    return answer_listing(files_api::get_files_from_dir(*dir_path), scope);
+    return answer_listing(files_api::get_files_from_dir(*dir_path), scope, config::AssetScope::Origin::folder_entry);
 }
 
 CommandAnswer run_get_files_from_paths(const Arguments& arguments, config::AssetScope& scope)
@@ -57,7 +58,8 @@ CommandAnswer run_get_files_from_paths(const Arguments& arguments, config::Asset
     auto paths = decode_string_list_argument(arguments, paths_key);
     if (!paths)
         return reject_arguments(paths_key, paths.error());
-    return answer_listing(files_api::get_files_from_paths(*paths), scope);
+    // One folder given alone is listed like an opened one, but a given path may be a link.
+    return answer_listing(files_api::get_files_from_paths(*paths), scope, config::AssetScope::Origin::given_path);
 }
 
 CommandAnswer run_rename_files(const Arguments& arguments, config::AssetScope&)

@@ -44,7 +44,9 @@ int run_program()
     auto started = std::chrono::steady_clock::now();
     auto hooks = read_test_hooks();
 #endif
-    pthread_setname_np(pthread_self(), std::string(main_thread_name).c_str());
+    // The main thread goes by "main" in the program's own reports only. On Linux the main
+    // thread's system name is the process name, and renaming it would show the program as
+    // "main" in ps, top and the desktop's system monitor.
 
     auto builder = shell::AppBuilder::create();
     if (!builder) {

@@ -23,6 +23,8 @@ public:
 
     // Fills out as far as the file goes: fewer bytes than asked only at its end.
     Result<std::size_t> read(std::span<std::byte> out);
+    // One read: fewer bytes than asked need not mean the end of the file.
+    Result<std::size_t> read_some(std::span<std::byte> out);
     Result<void> seek(std::uint64_t offset);
     Result<std::uint64_t> size() const;
     void close();

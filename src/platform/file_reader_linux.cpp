@@ -42,6 +42,17 @@ void FileReader::close()
     m_fd = -1;
 }
 
+Result<std::size_t> FileReader::read_some(std::span<std::byte> out)
+{
+    while (true) {
+        ssize_t got = ::read(m_fd, out.data(), out.size());
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return fail(last_os_error_text());
+    }
+}
+
 Result<std::size_t> FileReader::read(std::span<std::byte> out)
 {
     std::size_t done = 0;

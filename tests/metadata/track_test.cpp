@@ -119,6 +119,13 @@ TEST(QuickTimeTrack, DateMakeAndModel)
             MediaKind::mp4, std::nullopt, TrackItem(std::int64_t { -1 }) },
         { "UTF-16 make", mp4("isom", apple_meta({ { "com.apple.quicktime.make", data_box(2, be16(0x00C9) + be16('x')) } })),
             MediaKind::mp4, std::nullopt, TrackItem("\xC3\x89x") },
+        { "UTF-8 make kept as stored", mp4("isom", apple_meta({ { "com.apple.quicktime.make", text_item("Caf\xC3\xA9 \xF0\x9F\x93\xB7") } })),
+            MediaKind::mp4, std::nullopt, TrackItem("Caf\xC3\xA9 \xF0\x9F\x93\xB7") },
+        // Each ill-formed part becomes one U+FFFD: a stray continuation byte, a cut-off sequence,
+        // an overlong form, an encoded surrogate.
+        { "ill-formed UTF-8 make", mp4("isom", apple_meta({ { "com.apple.quicktime.make", text_item("a\x80" "b\xE2\x82" "c\xC0\xAF" "d\xED\xA0\x80" "e\xF0\x9F") } })),
+            MediaKind::mp4, std::nullopt,
+            TrackItem("a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD\xEF\xBF\xBD" "d\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "e\xEF\xBF\xBD") },
         { "unreadable date item is dropped", mp4("isom", apple_meta({ { "com.apple.quicktime.creationdate", text_item("yesterday") } })),
             MediaKind::mp4, std::nullopt, std::nullopt },
         { "moov before mdat, mdat of size 0", ftyp("isom", {}) + box("moov", mvhd(0)) + be32(0) + bytes_of("mdat"),

@@ -25,7 +25,7 @@ Result<void> BufferedReader::fill(std::size_t wanted)
         m_begin = 0;
     }
     while (m_end < wanted) {
-        auto got = TRY(m_source.read(std::span(m_buffer).subspan(m_end)));
+        auto got = TRY(m_source.read_some(std::span(m_buffer).subspan(m_end)));
         if (got == 0)
             break;
         m_end += got;
@@ -55,7 +55,8 @@ Result<std::size_t> BufferedReader::read(std::span<std::byte> out)
                 break;
             }
             m_begin = m_end = 0;
-            TRY(fill(m_buffer.size()));
+            // Any bytes will do: waiting for a full buffer would cost one more read at every end of file.
+            TRY(fill(1));
             if (m_begin == m_end)
                 break;
         }
@@ -70,7 +71,7 @@ Result<std::size_t> BufferedReader::read(std::span<std::byte> out)
 Result<std::optional<std::uint8_t>> BufferedReader::read_byte()
 {
     if (m_begin == m_end) {
-        TRY(fill(m_buffer.size()));
+        TRY(fill(1));
         if (m_begin == m_end)
             return std::optional<std::uint8_t> {};
     }

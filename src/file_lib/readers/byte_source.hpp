@@ -15,6 +15,9 @@ public:
     virtual ~ByteSource() = default;
     // Fills out as far as the source goes: fewer bytes than asked only at its end.
     virtual Result<std::size_t> read(std::span<std::byte> out) = 0;
+    // Gives what one read yields, at least one byte unless at the end; a buffer that only needs
+    // some bytes saves the read that would find the end of the file.
+    virtual Result<std::size_t> read_some(std::span<std::byte> out) { return read(out); }
     virtual Result<void> seek(std::uint64_t position) = 0;
     virtual Result<std::uint64_t> size() = 0;
 };
@@ -44,6 +47,7 @@ public:
     }
 
     Result<std::size_t> read(std::span<std::byte> out) override { return m_file.read(out); }
+    Result<std::size_t> read_some(std::span<std::byte> out) override { return m_file.read_some(out); }
     Result<void> seek(std::uint64_t position) override { return m_file.seek(position); }
     Result<std::uint64_t> size() override { return m_file.size(); }
 
