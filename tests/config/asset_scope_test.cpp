@@ -82,6 +82,20 @@ TEST_F(AssetScopeTest, AdmitsALinkGivenByPathAsItsTarget)
     EXPECT_FALSE(scope.allows(at("listed.jpg")));
 }
 
+TEST_F(AssetScopeTest, AdmitsAFolderEntryByItsOwnNameOnly)
+{
+    fs::create_directory_symlink(m_root, m_root / "alias");
+    fs::create_symlink(m_root / "other.jpg", m_root / "to-other.jpg");
+    AssetScope scope;
+    scope.admit(at("alias/listed.jpg"), AssetScope::Origin::folder_entry);
+    // Had a link slipped into the listing, its target would still stay out.
+    scope.admit(at("to-other.jpg"), AssetScope::Origin::folder_entry);
+    EXPECT_TRUE(scope.allows(at("listed.jpg")));
+    EXPECT_TRUE(scope.allows(at("alias/listed.jpg")));
+    EXPECT_FALSE(scope.allows(at("other.jpg")));
+    EXPECT_FALSE(scope.allows(at("to-other.jpg")));
+}
+
 TEST_F(AssetScopeTest, AdmitsARenamedFileUnderItsNewPathOnceListed)
 {
     AssetScope scope;
