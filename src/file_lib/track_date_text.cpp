@@ -1,5 +1,7 @@
 #include "file_lib/track_date_text.hpp"
 
+#include "file_lib/ascii_digits.hpp"
+
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -11,19 +13,7 @@ namespace {
 
     constexpr int leap_second = 60;
 
-    // A fixed-width run of ASCII digits at text[at, at + width), or nothing.
-    std::optional<int> digits_at(std::string_view text, std::size_t at, std::size_t width)
-    {
-        if (at + width > text.size())
-            return std::nullopt;
-        int number = 0;
-        for (char c : text.substr(at, width)) {
-            if (c < '0' || c > '9')
-                return std::nullopt;
-            number = number * 10 + (c - '0');
-        }
-        return number;
-    }
+    constexpr auto digits_at = ascii_digits;
 
     struct Rfc3339 {
         std::chrono::sys_seconds when; // a leap second is counted as the second before it

@@ -1,23 +1,14 @@
 #include "file_lib/readers/track_reader.hpp"
 
+#include "file_lib/ascii_digits.hpp"
+
 #include <optional>
 
 namespace velmora::file_lib::readers {
 
 namespace {
 
-std::optional<int> digits(std::string_view text, std::size_t at, std::size_t width)
-{
-    if (at > text.size() || width > text.size() - at)
-        return std::nullopt;
-    int number = 0;
-    for (char c : text.substr(at, width)) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        number = number * 10 + (c - '0');
-    }
-    return number;
-}
+constexpr auto digits = ascii_digits;
 
 // The offset after the time: "Z", or a sign with hours and minutes, with or without a colon
 // (ISO 8601 allows both; Apple writes the basic form).
