@@ -9,7 +9,7 @@ namespace velmora::file_lib::readers {
 
 namespace {
 
-// Element identifiers of the Matroska specification (RFC 9559, section 5.1).
+// Matroska element identifiers (RFC 9559, section 5.1).
 constexpr std::uint32_t ebml_header_id = 0x1A45DFA3;
 constexpr std::uint32_t segment_id = 0x18538067;
 constexpr std::uint32_t info_id = 0x1549A966;
