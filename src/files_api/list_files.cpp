@@ -1,5 +1,6 @@
 #include "files_api/list_files.hpp"
 
+#include "common/utf8.hpp"
 #include "file_lib/read_exif_data.hpp"
 #include "files_api/file_examine.hpp"
 #include "platform/directory_reader.hpp"
@@ -13,44 +14,6 @@ namespace {
 
 using platform::FileAttributes;
 using platform::FileKind;
-
-// Entry names go into JSON texts unchanged, so a name that is not UTF-8 (RFC 3629) cannot be
-// listed without altering it; such entries are passed over.
-bool is_utf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t minimum = 0;
-        char32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, minimum = 0x80, code = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, minimum = 0x800, code = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, minimum = 0x10000, code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (length > text.size() - i)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 std::string join_path(std::string_view dir_path, std::string_view name)
 {
@@ -98,6 +61,7 @@ Result<std::vector<FileData>> get_files_from_dir(std::string_view dir_path)
         auto entry = TRY(reader.next());
         if (!entry)
             break;
+        // Names go into JSON texts unchanged, so one that is not UTF-8 cannot be listed as it is.
         if (entry->attributes.kind != FileKind::regular || !is_utf8(entry->name))
             continue;
         auto path = join_path(dir_path, entry->name);

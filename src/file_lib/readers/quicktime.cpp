@@ -1,4 +1,6 @@
 #include "file_lib/readers/bmff.hpp"
+
+#include "common/utf8.hpp"
 #include "file_lib/readers/reader_errors.hpp"
 #include "file_lib/readers/track_input.hpp"
 #include "file_lib/readers/track_reader.hpp"
@@ -90,41 +92,6 @@ std::optional<std::string> utf16_text(Bytes bytes)
     return text;
 }
 
-// UTF-8 as stored, each ill-formed sequence replaced by U+FFFD: the listing's JSON must stay
-// valid UTF-8 whatever a file holds (Unicode 15, section 3.9, "maximal subpart" replacement).
-std::string utf8_text(Bytes bytes)
-{
-    auto text = as_text(bytes);
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out += text[i++];
-            continue;
-        }
-        std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-        // The allowed range of the second byte narrows for E0, ED, F0 and F4 (no overlong forms,
-        // no surrogates, nothing above U+10FFFF).
-        unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-        unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-        std::size_t valid = 1;
-        while (length != 0 && valid < length && i + valid < text.size()) {
-            auto next = static_cast<unsigned char>(text[i + valid]);
-            if (next < (valid == 1 ? low : 0x80) || next > (valid == 1 ? high : 0xBF))
-                break;
-            ++valid;
-        }
-        if (length != 0 && valid == length)
-            out.append(text.substr(i, length));
-        else
-            out += "\xEF\xBF\xBD";
-        i += valid;
-    }
-    return out;
-}
-
 // A big-endian integer of 1 to 4 or 8 bytes, as the signed and unsigned well-known types allow.
 std::optional<std::uint64_t> integer_bits(Bytes bytes)
 {
@@ -139,7 +106,8 @@ std::optional<TrackItem> item_value(std::uint32_t type, Bytes value)
     switch (type) {
     case type_utf8:
     case type_utf8_sort:
-        return TrackItem(utf8_text(value));
+        // The listing's JSON must stay valid UTF-8 whatever a file holds.
+        return TrackItem(to_utf8_lossy(as_text(value)));
     case type_utf16:
     case type_utf16_sort:
         if (auto text = utf16_text(value))
