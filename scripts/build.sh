@@ -4,8 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
+# The front end is built again only when one of its sources is newer than the last build.
 if [[ -f ui/package.json ]]; then
-  (cd ui && npm run --silent build)
+  if [[ ! -f ui/dist/index.html ]] ||
+    [[ -n $(find ui/src ui/public ui/index.html ui/package-lock.json ui/vite.config.ts ui/tsconfig.json \
+      -newer ui/dist/index.html -print -quit) ]]; then
+    (cd ui && npm run --silent build)
+  fi
 fi
 
 configure() { # dir, extra args
