@@ -14,11 +14,13 @@ namespace {
 // alert answers at once while the box stays open; confirm becomes a promise of the command.
 constexpr std::string_view dialog_script = R"js((function () {
   "use strict";
-  window.alert = function (message) {
-    window.__VELMORA_IPC__.invoke("plugin:dialog|message", { message: String(message) }).catch(function () {});
+  // As in a browser, a call without an argument shows an empty text.
+  var text = function (args) { return args.length ? String(args[0]) : ""; };
+  window.alert = function () {
+    window.__VELMORA_IPC__.invoke("plugin:dialog|message", { message: text(arguments) }).catch(function () {});
   };
-  window.confirm = function (message) {
-    return window.__VELMORA_IPC__.invoke("plugin:dialog|confirm", { message: String(message) });
+  window.confirm = function () {
+    return window.__VELMORA_IPC__.invoke("plugin:dialog|confirm", { message: text(arguments) });
   };
 })();
 )js";
