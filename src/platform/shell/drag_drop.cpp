@@ -71,6 +71,8 @@ gboolean DragDrop::on_motion(GtkWidget*, GdkDragContext* context, gint x, gint y
     self.m_y = y;
     if (!self.m_inside) {
         self.m_inside = true;
+        // A new drag: a drop of an earlier one whose data never came is over.
+        self.m_dropping = false;
         self.m_events.emit(drag_enter_event, drag_payload({}, x, y));
     }
     gdk_drag_status(context, GDK_ACTION_COPY, time);
