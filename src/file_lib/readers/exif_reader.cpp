@@ -7,6 +7,7 @@
 #include "file_lib/readers/reader_errors.hpp"
 
 #include <algorithm>
+#include <new>
 
 namespace velmora::file_lib::readers {
 
@@ -52,19 +53,27 @@ Container container_of(Bytes prefix)
     return Container::unknown;
 }
 
-// A TIFF file is its own TIFF block, so it is read whole.
+// A TIFF file is its own TIFF block, so it is read whole. Its offsets are 32-bit (TIFF 6.0,
+// section 2), so nothing past 4 GiB can be part of it: a larger file is read only that far.
 Result<std::vector<std::byte>> read_to_end(BufferedReader& reader)
 {
     constexpr std::size_t step = 1 << 16;
+    constexpr std::uint64_t addressable = std::uint64_t { 1 } << 32;
     std::vector<std::byte> block;
-    while (true) {
-        auto start = block.size();
-        block.resize(start + step);
-        auto got = TRY(reader.read(std::span(block).subspan(start)));
-        block.resize(start + got);
-        if (got < step)
-            return block;
+    try {
+        while (block.size() < addressable) {
+            auto start = block.size();
+            block.resize(start + step);
+            auto got = TRY(reader.read(std::span(block).subspan(start)));
+            block.resize(start + got);
+            if (got < step)
+                return block;
+        }
+    } catch (const std::bad_alloc&) {
+        // A huge file must cost its metadata, not the listing.
+        return fail(errors::tiff_too_large);
     }
+    return block;
 }
 
 } // namespace
