@@ -1,4 +1,44 @@
-// The window's frame; the toolbar, the file table and the panels take their places in it.
+import { AnimatePresence } from 'framer-motion';
+import { DragOverlay } from './features/files/DragOverlay';
+import { DropZone } from './features/files/DropZone';
+import { ToastHost } from './features/files/ToastHost';
+import { useDragDrop } from './features/files/useDragDrop';
+import { useFiles } from './features/files/useFiles';
+import { FileDetails } from './features/details/FileDetails';
+import { FileTable } from './features/table/FileTable';
+import { Toolbar } from './features/toolbar/Toolbar';
+import { useFormatHistory } from './features/toolbar/useFormatHistory';
+
 export function App() {
-  return <main className="flex h-screen p-4" />;
+  const { inputValue, setInputValue, format, setFormat, formatOptions, addFormatOption } =
+    useFormatHistory();
+  const { setSelectedKey, files, selectedFile, handleOpenFolder, handleDropFiles, handleClickRename } =
+    useFiles(format, () => addFormatOption(format));
+  const isDragging = useDragDrop(handleDropFiles);
+  const hasFiles = files.length > 0;
+
+  return (
+    <main className="flex h-screen p-4">
+      <div className="flex min-w-0 flex-1 flex-col">
+        <Toolbar
+          inputValue={inputValue}
+          format={format}
+          formatOptions={formatOptions}
+          hasFiles={hasFiles}
+          onInputValueChange={setInputValue}
+          onFormatChange={setFormat}
+          onClickOpen={handleOpenFolder}
+          onClickRename={handleClickRename}
+        />
+        {hasFiles ? (
+          <FileTable files={files} onSelectedKeyChange={setSelectedKey} />
+        ) : (
+          <DropZone isDragging={isDragging} />
+        )}
+      </div>
+      {selectedFile && <FileDetails key={selectedFile.pathname} fileInfo={selectedFile} />}
+      <AnimatePresence>{hasFiles && isDragging && <DragOverlay key="drag-overlay" />}</AnimatePresence>
+      <ToastHost />
+    </main>
+  );
 }

@@ -1,0 +1,100 @@
+import { useCallback, useMemo, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { toast } from 'react-toastify';
+import type { Translate } from '../../i18n/translate';
+import { invoke, open } from '../../lib/bridge';
+import type { FileData } from '../../lib/file-data';
+import { useAppStore } from '../../store/app-store';
+import { buildFileList } from '../naming/build-file-list';
+import type { FileInfo } from '../naming/file-info';
+import { pathSeparator } from '../naming/get-dirname';
+import { IpcCommand } from './ipc-command';
+import { buildRenameBatch, reloadPaths } from './rename-batch';
+import { useErrorDialog } from './useErrorDialog';
+
+export interface Files {
+  setSelectedKey: (key: string | null) => void;
+  files: FileInfo[];
+  selectedFile: FileInfo | null;
+  handleOpenFolder: () => Promise<void>;
+  handleDropFiles: (paths: string[]) => Promise<void>;
+  handleClickRename: () => Promise<void>;
+}
+
+// The file list, the selection and the three file operations.
+export function useFiles(format: string, onRenamed: () => void): Files {
+  const { t } = useTranslation();
+  const exifMode = useAppStore((state) => state.mode.exif);
+  const handleError = useErrorDialog();
+  const [rawFiles, setRawFiles] = useState<FileData[]>([]);
+  const [selectedKey, setSelectedKey] = useState<string | null>(null);
+  // A ref, not state: a second press in the same frame must already see it.
+  const busy = useRef(false);
+
+  const files = useMemo(
+    () => buildFileList(rawFiles, exifMode, format, t as Translate),
+    [rawFiles, exifMode, format, t],
+  );
+  const selectedFile = useMemo(
+    () => files.find((file) => file.pathname === selectedKey) ?? null,
+    [files, selectedKey],
+  );
+
+  const handleDropFiles = useCallback(
+    async (paths: string[]) => {
+      try {
+        setRawFiles(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_PATHS, { paths }));
+      } catch (err) {
+        handleError({ err, title: t('Read Files Error') });
+      }
+    },
+    [handleError, t],
+  );
+
+  const handleOpenFolder = useCallback(async () => {
+    let dirPath: string | string[] | null;
+    try {
+      dirPath = await open({ multiple: false, directory: true, recursive: false });
+    } catch (err) {
+      handleError({ err, title: t('Open Folder Error') });
+      return;
+    }
+    if (typeof dirPath !== 'string' || !dirPath) return;
+    try {
+      setRawFiles(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_DIR, { dirPath }));
+    } catch (err) {
+      handleError({ err, title: t('Read Folder Error') });
+    }
+  }, [handleError, t]);
+
+  const handleClickRename = async () => {
+    if (busy.current) return;
+    const renamePathData = buildRenameBatch(files, Date.now(), pathSeparator());
+    if (renamePathData.length === 0) {
+      toast.info(t('No need to perform renaming'));
+      return;
+    }
+    busy.current = true;
+    let renamed: string[];
+    try {
+      renamed = await invoke<string[]>(IpcCommand.RENAME_FILES, { renamePathData });
+    } catch (err) {
+      handleError({ err, title: t('Rename Files Error') });
+      return;
+    } finally {
+      busy.current = false;
+    }
+    void handleDropFiles(reloadPaths(files, renamed));
+    toast.success(t('Rename Success!'));
+    onRenamed();
+  };
+
+  return {
+    setSelectedKey,
+    files,
+    selectedFile,
+    handleOpenFolder,
+    handleDropFiles,
+    handleClickRename,
+  };
+}
