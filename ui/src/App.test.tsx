@@ -190,6 +190,21 @@ describe('App', () => {
     });
   });
 
+  it('moves the selection by keyboard over the whole list, also to rows not drawn yet', async () => {
+    const many = Array.from({ length: 500 }, (_, i) => at(`IMG_${i + 1}.jpg`));
+    start({ get_files_from_dir: () => many });
+    await openFolder();
+    fireEvent.click(firstCell(0));
+    expect(await screen.findByRole('heading', { name: 'IMG_1.jpg' })).toBeInTheDocument();
+    const table = screen.getByRole('grid', { name: 'table' });
+    fireEvent.keyDown(table, { key: 'End' });
+    expect(await screen.findByRole('heading', { name: 'IMG_500.jpg' })).toBeInTheDocument();
+    fireEvent.keyDown(table, { key: 'ArrowUp' });
+    expect(await screen.findByRole('heading', { name: 'IMG_499.jpg' })).toBeInTheDocument();
+    fireEvent.keyDown(table, { key: 'Home' });
+    expect(await screen.findByRole('heading', { name: 'IMG_1.jpg' })).toBeInTheDocument();
+  });
+
   describe('drag and drop', () => {
     it('colours the empty drop zone, lists the dropped paths and shows the overlay over rows', async () => {
       const shell = start({

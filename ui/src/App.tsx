@@ -5,6 +5,7 @@ import { ToastHost } from './features/files/ToastHost';
 import { useDragDrop } from './features/files/useDragDrop';
 import { useFiles } from './features/files/useFiles';
 import { FileDetails } from './features/details/FileDetails';
+import { SettingsModal } from './features/settings/SettingsModal';
 import { FileTable } from './features/table/FileTable';
 import { Toolbar } from './features/toolbar/Toolbar';
 import { useFormatHistory } from './features/toolbar/useFormatHistory';
@@ -37,6 +38,7 @@ export function App() {
         )}
       </div>
       {selectedFile && <FileDetails key={selectedFile.pathname} fileInfo={selectedFile} />}
+      <SettingsModal />
       <AnimatePresence>{hasFiles && isDragging && <DragOverlay key="drag-overlay" />}</AnimatePresence>
       <ToastHost />
     </main>

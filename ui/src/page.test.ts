@@ -77,7 +77,16 @@ describe("the program's own style rules", () => {
     const style = document.createElement('style');
     style.textContent = ownRules;
     document.head.append(style);
-    const rules = [...(style.sheet?.cssRules ?? [])] as CSSStyleRule[];
+    // The rules may stand inside cascade layer blocks.
+    const flat = (list: CSSRuleList): CSSStyleRule[] =>
+      [...list].flatMap((rule) =>
+        'selectorText' in rule
+          ? [rule as CSSStyleRule]
+          : 'cssRules' in rule
+            ? flat((rule as CSSGroupingRule).cssRules)
+            : [],
+      );
+    const rules = style.sheet ? flat(style.sheet.cssRules) : [];
     style.remove();
     return new Map(rules.map((rule) => [rule.selectorText, rule.style]));
   };
