@@ -36,6 +36,19 @@ shell::AddressOpener address_opener([[maybe_unused]] const std::optional<std::st
     return shell::open_with_default_handler;
 }
 
+#ifdef VELMORA_TEST_BUILD
+shell::Facility dialog_facility(const TestHooks& hooks)
+{
+    shell::Chooser choose = shell::show_native_chooser;
+    shell::MessageBox show = shell::show_message_box;
+    if (hooks.chosen_folder)
+        choose = answering_chooser(*hooks.chosen_folder);
+    if (hooks.message_log)
+        show = logging_message_box(*hooks.message_log);
+    return shell::dialog_facility(std::move(choose), std::move(show));
+}
+#endif
+
 } // namespace
 
 int run_program()
@@ -58,7 +71,11 @@ int run_program()
     open_log = hooks.open_log;
 #endif
     builder->register_facility(shell::shell_facility(config::validate_shell_open, address_opener(open_log)));
+#ifdef VELMORA_TEST_BUILD
+    builder->register_facility(dialog_facility(hooks));
+#else
     builder->register_facility(shell::dialog_facility());
+#endif
 
     // The hook reaches the context through this pointer: the bridge is installed before the
     // context exists, as the page cannot call before the window is made.

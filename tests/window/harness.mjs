@@ -79,10 +79,19 @@ export async function startDriver(extraEnv = {}) {
   return {
     home,
     async session() {
-      const session = await new Builder()
-        .usingServer(`http://127.0.0.1:${port}`)
-        .withCapabilities({ browserName: 'Velmora', 'webkitgtk:browserOptions': { binary, args: [] } })
-        .build();
+      let session;
+      for (let attempt = 1; !session; attempt += 1) {
+        try {
+          session = await new Builder()
+            .usingServer(`http://127.0.0.1:${port}`)
+            .withCapabilities({ browserName: 'Velmora', 'webkitgtk:browserOptions': { binary, args: [] } })
+            .build();
+        } catch (error) {
+          // On a busy machine the driver can ask for the view before the program's loop has
+          // made the window, and get none; a second start is a fresh program.
+          if (attempt >= 3 || !/failed to create a new browsing context/.test(error.message)) throw error;
+        }
+      }
       await session.wait(async () => (await session.executeScript('return document.readyState')) === 'complete', 10000);
       return session;
     },
@@ -127,4 +136,69 @@ export function loadsAsImage(session, address) {
 
 export function assetAddress(file) {
   return `asset://localhost/${encodeURIComponent(file)}`;
+}
+
+// The drag source of run.sh: a small window in the screen's corner that drags `files` onto
+// whatever screen point it is sent to, through the X server's real drag-and-drop protocol.
+export async function startDragSource(files, timeoutMs = 10000) {
+  const program = process.env.VELMORA_DRAG_SOURCE;
+  if (!program) throw new Error('VELMORA_DRAG_SOURCE must name the drag source program');
+  const child = spawn(program, files, { detached: true, stdio: ['pipe', 'pipe', 'inherit'] });
+  running.add(child);
+  const lines = [];
+  let wake = () => {};
+  let exited = false;
+  let buffer = '';
+  const ended = new Promise((resolve) =>
+    child.once('exit', () => {
+      exited = true;
+      running.delete(child);
+      wake();
+      resolve();
+    }),
+  );
+  child.stdout.setEncoding('utf8');
+  child.stdout.on('data', (chunk) => {
+    buffer += chunk;
+    let end;
+    while ((end = buffer.indexOf('\n')) >= 0) {
+      lines.push(buffer.slice(0, end));
+      buffer = buffer.slice(end + 1);
+    }
+    wake();
+  });
+  function nextLine(what) {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        wake = () => {};
+        reject(new Error(`the drag source did not answer ${what} within ${timeoutMs} ms`));
+      }, timeoutMs);
+      wake = () => {
+        if (lines.length === 0 && !exited) return;
+        wake = () => {};
+        clearTimeout(timer);
+        const line = lines.shift();
+        if (line === 'ok' || line === 'ready') resolve();
+        else reject(new Error(`the drag source answered ${what} with: ${line ?? 'its end'}`));
+      };
+      wake();
+    });
+  }
+  async function send(command) {
+    child.stdin.write(`${command}\n`);
+    await nextLine(command);
+  }
+  await nextLine('its start');
+  return {
+    // Starts the drag unless one is under way, and moves it to the screen point x, y.
+    over: (x, y) => send(`over ${Math.round(x)} ${Math.round(y)}`),
+    drop: () => send('drop'),
+    // Back to the source window and released there: the drag ends without a drop.
+    away: () => send('away'),
+    async stop() {
+      child.stdin.end();
+      const done = await Promise.race([ended.then(() => true), delay(3000).then(() => false)]);
+      if (!done) child.kill('SIGKILL');
+    },
+  };
 }

@@ -40,12 +40,11 @@ void on_chooser_response(GtkNativeDialog*, gint response, gpointer data)
         return;
     }
     GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(pending->chooser.get()));
-    nlohmann::json paths = nlohmann::json::array();
+    std::vector<std::string> paths;
     for (GSList* item = files; item; item = item->next)
-        paths.push_back(static_cast<const char*>(item->data));
+        paths.emplace_back(static_cast<const char*>(item->data));
     g_slist_free_full(files, g_free);
-    nlohmann::json answer = pending->multiple ? paths : (paths.empty() ? nlohmann::json() : paths.front());
-    pending->reply.resolve(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    pending->reply.resolve(chooser_answer(paths, pending->multiple));
 }
 
 bool flag(const nlohmann::json& options, const char* key)
@@ -54,7 +53,7 @@ bool flag(const nlohmann::json& options, const char* key)
     return found != options.end() && found->is_boolean() && found->get<bool>();
 }
 
-void open_chooser(CallContext& context, const nlohmann::json& args, Reply reply)
+void open_chooser(const Chooser& choose, CallContext& context, const nlohmann::json& args, Reply reply)
 {
     static const nlohmann::json no_options = nlohmann::json::object();
     auto options_member = args.is_object() ? args.find("options") : args.end();
@@ -65,18 +64,9 @@ void open_chooser(CallContext& context, const nlohmann::json& args, Reply reply)
         reply.reject(!title ? title.error() : start.error());
         return;
     }
-    bool directory = flag(options, "directory");
-    bool multiple = flag(options, "multiple");
-    auto action = directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-    auto chooser = GObjectPtr<GtkFileChooserNative>::adopt(gtk_file_chooser_native_new(
-        title->value_or(directory ? "Select Folder" : "Open File").c_str(), context.window(), action, nullptr, nullptr));
-    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser.get()), TRUE);
-    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser.get()), multiple);
-    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser.get()), start->value_or(g_get_home_dir()).c_str());
-
-    auto* pending = new PendingChooser {chooser, std::move(reply), multiple};
-    g_signal_connect(chooser.get(), "response", G_CALLBACK(on_chooser_response), pending);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser.get()));
+    ChooserRequest request {
+        .title = *title, .start_folder = *start, .directory = flag(options, "directory"), .multiple = flag(options, "multiple")};
+    choose(context, request, std::move(reply));
 }
 
 GtkMessageType message_type(const std::optional<std::string>& kind)
@@ -98,7 +88,7 @@ void on_message_response(GtkDialog* dialog, gint, gpointer)
         reply->resolve("null");
 }
 
-void show_message(CallContext& context, const nlohmann::json& args, Reply reply)
+void message(const MessageBox& show, CallContext& context, const nlohmann::json& args, Reply reply)
 {
     auto message = string_arg(args, "message", "message");
     auto title = message ? optional_string_arg(args, "title", "message") : Result<std::optional<std::string>> {};
@@ -108,10 +98,39 @@ void show_message(CallContext& context, const nlohmann::json& args, Reply reply)
         reply.reject(!message ? message.error() : !title ? title.error() : !kind ? kind.error() : ok_label.error());
         return;
     }
+    MessageRequest request {.message = std::move(*message), .title = std::move(*title), .kind = std::move(*kind), .ok_label = std::move(*ok_label)};
+    show(context, request, std::move(reply));
+}
+
+} // namespace
+
+std::string chooser_answer(const std::vector<std::string>& paths, bool multiple)
+{
+    nlohmann::json answer = multiple ? nlohmann::json(paths) : (paths.empty() ? nlohmann::json() : nlohmann::json(paths.front()));
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void show_native_chooser(CallContext& context, const ChooserRequest& request, Reply reply)
+{
+    auto action = request.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
+    auto chooser = GObjectPtr<GtkFileChooserNative>::adopt(gtk_file_chooser_native_new(
+        request.title.value_or(request.directory ? "Select Folder" : "Open File").c_str(), context.window(), action, nullptr,
+        nullptr));
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser.get()), TRUE);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser.get()), request.multiple);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser.get()), request.start_folder.value_or(g_get_home_dir()).c_str());
+
+    auto* pending = new PendingChooser {chooser, std::move(reply), request.multiple};
+    g_signal_connect(chooser.get(), "response", G_CALLBACK(on_chooser_response), pending);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser.get()));
+}
+
+void show_message_box(CallContext& context, const MessageRequest& request, Reply reply)
+{
     GtkWidget* dialog = gtk_message_dialog_new(context.window(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                               message_type(*kind), GTK_BUTTONS_NONE, "%s", message->c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), title->value_or("").c_str());
-    gtk_dialog_add_button(GTK_DIALOG(dialog), ok_label->value_or("Ok").c_str(), GTK_RESPONSE_OK);
+                                               message_type(request.kind), GTK_BUTTONS_NONE, "%s", request.message.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), request.title.value_or("").c_str());
+    gtk_dialog_add_button(GTK_DIALOG(dialog), request.ok_label.value_or("Ok").c_str(), GTK_RESPONSE_OK);
     // The box owns the call's reply: a box destroyed with its window, without a response, still
     // answers the call (as dropped) and frees it.
     g_object_set_data_full(G_OBJECT(dialog), pending_reply_key, new Reply(std::move(reply)),
@@ -120,13 +139,15 @@ void show_message(CallContext& context, const nlohmann::json& args, Reply reply)
     gtk_widget_show(dialog);
 }
 
-} // namespace
-
-Facility dialog_facility()
+Facility dialog_facility(Chooser choose, MessageBox show)
 {
     Facility facility {.name = "dialog", .start_script = std::string(dialog_script), .commands = {}};
-    facility.commands.emplace("open", open_chooser);
-    facility.commands.emplace("message", show_message);
+    facility.commands.emplace("open", [choose = std::move(choose)](CallContext& context, const nlohmann::json& args, Reply reply) {
+        open_chooser(choose, context, args, std::move(reply));
+    });
+    facility.commands.emplace("message", [show = std::move(show)](CallContext& context, const nlohmann::json& args, Reply reply) {
+        message(show, context, args, std::move(reply));
+    });
     return facility;
 }
 

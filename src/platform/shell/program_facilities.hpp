@@ -4,8 +4,10 @@
 #include "platform/shell/facility.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::shell {
 
@@ -21,8 +23,35 @@ void open_with_default_handler(const std::string& address, Reply reply);
 // window to it.
 Facility shell_facility(AddressValidator validate, AddressOpener open);
 
-// "open" (a native file or folder chooser) and "message" (a modal message box); its start-up
-// script routes the page's alert and confirm to them.
-Facility dialog_facility();
+// What the page asked of a file or folder chooser.
+struct ChooserRequest {
+    std::optional<std::string> title;
+    std::optional<std::string> start_folder;
+    bool directory = false;
+    bool multiple = false;
+};
+// Answers the chosen path (a list of paths when multiple), or null when the user cancels.
+using Chooser = std::function<void(CallContext& context, const ChooserRequest& request, Reply reply)>;
+
+// What the page asked of a message box.
+struct MessageRequest {
+    std::string message;
+    std::optional<std::string> title;
+    std::optional<std::string> kind;
+    std::optional<std::string> ok_label;
+};
+// Answers null once the box is closed.
+using MessageBox = std::function<void(CallContext& context, const MessageRequest& request, Reply reply)>;
+
+// The chooser's answer for the chosen paths: a list when multiple, else the first path or null.
+std::string chooser_answer(const std::vector<std::string>& paths, bool multiple);
+
+// GTK's native chooser and a modal message box over the calling window.
+void show_native_chooser(CallContext& context, const ChooserRequest& request, Reply reply);
+void show_message_box(CallContext& context, const MessageRequest& request, Reply reply);
+
+// "open" (a file or folder chooser) and "message" (a message box); its start-up script routes
+// the page's alert and confirm to them.
+Facility dialog_facility(Chooser choose = show_native_chooser, MessageBox show = show_message_box);
 
 } // namespace velmora::shell
