@@ -3,13 +3,11 @@ import { buildFileList } from '../src/features/naming/build-file-list';
 import { DEFAULT_FORMAT } from '../src/features/naming/format-variables';
 import type { FileData } from '../src/lib/file-data';
 
-const COUNT = 10_000;
-
 // A camera folder: mostly complete metadata, bursts within one second, some videos and
 // files without metadata, names in shuffled order.
-function listing(): FileData[] {
+function listing(count: number): FileData[] {
   const files: FileData[] = [];
-  for (let i = 0; i < COUNT; i++) {
+  for (let i = 0; i < count; i++) {
     const second = String(Math.floor(i / 3) % 60).padStart(2, '0');
     const minute = String(Math.floor(i / 180) % 60).padStart(2, '0');
     const kind = i % 50;
@@ -42,24 +40,32 @@ function listing(): FileData[] {
 }
 
 const t = (key: string) => key;
-const shuffled = listing();
-const sorted = listing();
-buildFileList(sorted, false, DEFAULT_FORMAT, t);
+// What the rule holds while a placeholder is being typed.
+const STRAY_BRACE = '{YYYY}{MM}{DD} {h';
 
-describe(`buildFileList, ${COUNT} records`, () => {
-  // Fresh record objects, as every answer of the back end brings; the copy is timed too.
-  bench('a new listing (unsorted, copying included)', () => {
-    buildFileList(
-      shuffled.map((file) => ({ ...file })),
-      false,
-      DEFAULT_FORMAT,
-      t,
-    );
+for (const count of [10_000, 50_000]) {
+  const shuffled = listing(count);
+  const sorted = listing(count);
+  buildFileList(sorted, false, DEFAULT_FORMAT, t);
+
+  describe(`buildFileList, ${count} records`, () => {
+    // Fresh record objects, as every answer of the back end brings; the copy is timed too.
+    bench('a new listing (unsorted, copying included)', () => {
+      buildFileList(
+        shuffled.map((file) => ({ ...file })),
+        false,
+        DEFAULT_FORMAT,
+        t,
+      );
+    });
+    bench('a keystroke (already sorted)', () => {
+      buildFileList(sorted, false, `${DEFAULT_FORMAT} {Make}`, t);
+    });
+    bench('a keystroke with a stray "{"', () => {
+      buildFileList(sorted, false, STRAY_BRACE, t);
+    });
+    bench('a keystroke in EXIF mode', () => {
+      buildFileList(sorted, true, DEFAULT_FORMAT, t);
+    });
   });
-  bench('a keystroke (already sorted)', () => {
-    buildFileList(sorted, false, `${DEFAULT_FORMAT} {Make}`, t);
-  });
-  bench('a keystroke in EXIF mode', () => {
-    buildFileList(sorted, true, DEFAULT_FORMAT, t);
-  });
-});
+}

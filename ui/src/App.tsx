@@ -13,8 +13,14 @@ import { useFormatHistory } from './features/toolbar/useFormatHistory';
 export function App() {
   const { inputValue, setInputValue, format, setFormat, formatOptions, addFormatOption } =
     useFormatHistory();
-  const { setSelectedKey, files, selectedFile, handleOpenFolder, handleDropFiles, handleClickRename } =
-    useFiles(format, () => addFormatOption(format));
+  const {
+    setSelectedKey,
+    files,
+    selectedFile,
+    handleOpenFolder,
+    handleDropFiles,
+    handleClickRename,
+  } = useFiles(format, () => addFormatOption(format));
   const isDragging = useDragDrop(handleDropFiles);
   const hasFiles = files.length > 0;
 
@@ -39,7 +45,9 @@ export function App() {
       </div>
       {selectedFile && <FileDetails key={selectedFile.pathname} fileInfo={selectedFile} />}
       <SettingsModal />
-      <AnimatePresence>{hasFiles && isDragging && <DragOverlay key="drag-overlay" />}</AnimatePresence>
+      <AnimatePresence>
+        {hasFiles && isDragging && <DragOverlay key="drag-overlay" />}
+      </AnimatePresence>
       <ToastHost />
     </main>
   );

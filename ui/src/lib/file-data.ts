@@ -34,3 +34,6 @@ export interface FileData {
   exifError: string | null;
   exifData: ExifData | null;
 }
+
+/** One rename: the old path, the new path and the temporary path it passes through. */
+export type PathData = [string, string, string];

@@ -1,6 +1,6 @@
 import type { ExifData } from '../../lib/file-data';
 import { FORMAT_VARIABLES } from './format-variables';
-import { getExtension, getStem } from './name-parts';
+import { getExtension, getStem, lowerExtension } from './name-parts';
 import { sanitizeValue } from './sanitize-value';
 
 const DATE_PART_COUNT = 6;
@@ -8,8 +8,9 @@ const DATE_PART_COUNT = 6;
 const DATE_SEPARATOR = /[\s:-]/;
 const BRACE = /[{}]/;
 // No Windows path is longer than 32,767 UTF-16 units, so a longer render is never a usable
-// name. Values that hold placeholders could otherwise grow it exponentially, one
-// placeholder inside the next, until the text no longer fits in memory.
+// name, and its file keeps the name it has. Values that hold placeholders could otherwise
+// grow it exponentially, one placeholder inside the next, until the text no longer fits
+// in memory.
 const MAX_RENDER_LENGTH = 32_767;
 
 // A placeholder's name without its braces is the text it stands for when its value is
@@ -42,9 +43,9 @@ export class RowValues {
     return value;
   }
 
-  // Whether any value asked for so far, among those in `mask`, holds a brace.
-  hasBraces(mask: number): boolean {
-    return (this.m_braces & mask) !== 0;
+  // Whether the value of FORMAT_VARIABLES[index], once asked for, holds a brace.
+  holdsBrace(index: number): boolean {
+    return ((this.m_braces >> index) & 1) !== 0;
   }
 
   private raw(index: number): string | null | undefined {
@@ -79,19 +80,67 @@ export class RowValues {
   }
 }
 
-// The rule's text cut into literal pieces and placeholder indexes. When no literal holds a
-// brace, replacing one placeholder after another gives the same text as filling the pieces
-// in a single pass, as long as no value brings in a brace of its own.
+const COUNT: number = FORMAT_VARIABLES.length;
+const VARIABLE_LENGTHS = FORMAT_VARIABLES.map((variable) => variable.length);
+const INDEX_OF_NAME = new Map<string, number>(
+  FORMAT_VARIABLES.map((variable, index) => [variable.slice(1, -1), index]),
+);
+
+// What lies between a "{" of the rule that begins no placeholder and the next such brace,
+// when that is a "}" and placeholders stand between them: once those are replaced, the
+// text between may spell a later placeholder's name ("{M{YYYY}e}" with YYYY = "ak").
+interface Span {
+  parts: (string | number)[];
+  // The highest placeholder index among the parts.
+  last: number;
+}
+
+// The rule's text cut into literal pieces and placeholder indexes.
 interface CompiledFormat {
   pieces: (string | number)[];
-  // Bit n is set when the rule holds FORMAT_VARIABLES[n].
-  used: number;
-  bracesOnlyInPlaceholders: boolean;
+  // The indexes that the rule holds, ascending, and how often it holds each.
+  used: number[];
+  counts: number[];
+  spans: Span[];
+}
+
+function spansOf(pieces: readonly (string | number)[]): Span[] {
+  const spans: Span[] = [];
+  let open: Span | undefined;
+  const add = (text: string) => {
+    if (!open || !text) return;
+    const parts = open.parts;
+    const end = parts.length - 1;
+    if (typeof parts[end] === 'string') parts[end] += text;
+    else parts.push(text);
+  };
+  for (const piece of pieces) {
+    if (typeof piece === 'number') {
+      if (open) {
+        open.parts.push(piece);
+        open.last = Math.max(open.last, piece);
+      }
+      continue;
+    }
+    let from = 0;
+    for (let i = 0; i < piece.length; i++) {
+      const char = piece[i];
+      if (char !== '{' && char !== '}') continue;
+      add(piece.slice(from, i));
+      from = i + 1;
+      // Without a placeholder between them, the text between the braces never changes,
+      // and it spells no name, or the brace would have begun a placeholder.
+      if (char === '}' && open && open.last >= 0) spans.push(open);
+      open = char === '{' ? { parts: [], last: -1 } : undefined;
+    }
+    add(piece.slice(from));
+  }
+  return spans;
 }
 
 function compile(format: string): CompiledFormat {
   const pieces: (string | number)[] = [];
-  let used = 0;
+  const counts = new Array<number>(COUNT).fill(0);
   let literal = '';
   let rest = format;
   while (rest) {
@@ -111,16 +160,12 @@ function compile(format: string): CompiledFormat {
     if (literal) pieces.push(literal);
     literal = '';
     pieces.push(index);
-    used |= 1 << index;
+    counts[index] = (counts[index] ?? 0) + 1;
     rest = rest.slice(FORMAT_VARIABLES[index]?.length ?? 0);
   }
   if (literal) pieces.push(literal);
-  const literals = pieces.filter((piece) => typeof piece === 'string');
-  return {
-    pieces,
-    used,
-    bracesOnlyInPlaceholders: !literals.some((piece) => BRACE.test(piece)),
-  };
+  const used = counts.flatMap((count, index) => (count > 0 ? [index] : []));
+  return { pieces, used, counts, spans: spansOf(pieces) };
 }
 
 // One rule serves every row of a run; keep the last one compiled.
@@ -135,37 +180,78 @@ function compiled(format: string): CompiledFormat {
   return lastCompiled;
 }
 
-// The plain rule: every placeholder in the text as it stands, in their fixed order. A
-// replacement that would grow the text beyond the longest usable name is left out.
-function replaceInTurn(format: string, values: RowValues): string {
-  let text = format;
-  FORMAT_VARIABLES.forEach((variable, index) => {
-    if (!text.includes(variable)) return;
-    const pieces = text.split(variable);
-    const value = values.get(index);
-    const grown = text.length + (pieces.length - 1) * (value.length - variable.length);
-    if (value.length > variable.length && grown > MAX_RENDER_LENGTH) return;
-    // split/join inserts the value literally, "$&" included.
-    text = pieces.join(value);
-  });
+function spanText(span: Span, values: RowValues): string {
+  let text = '';
+  for (const part of span.parts) text += typeof part === 'string' ? part : values.get(part);
   return text;
 }
 
-// Renders `format` with one file's values, then appends `extension`.
-export function renderFormat(format: string, values: RowValues, extension: string): string {
-  const rule = compiled(format);
-  if (rule.bracesOnlyInPlaceholders) {
-    let text = '';
-    for (const piece of rule.pieces) text += typeof piece === 'string' ? piece : values.get(piece);
-    if (!values.hasBraces(rule.used) && text.length <= MAX_RENDER_LENGTH) return text + extension;
+// The plain rule from placeholder `from` on: every placeholder in the text as it stands,
+// in their fixed order. Null when a replacement would grow the text beyond the longest
+// usable name.
+function replaceInTurn(format: string, values: RowValues, from: number): string | null {
+  let text = format;
+  for (let index = from; index < COUNT; index++) {
+    const variable = FORMAT_VARIABLES[index] as string;
+    if (!text.includes(variable)) continue;
+    const pieces = text.split(variable);
+    const value = values.get(index);
+    const grown = text.length + (pieces.length - 1) * (value.length - variable.length);
+    if (value.length > variable.length && grown > MAX_RENDER_LENGTH) return null;
+    // split/join inserts the value literally, "$&" included.
+    text = pieces.join(value);
   }
-  return replaceInTurn(format, values) + extension;
+  return text;
+}
+
+// Renders `format` with one file's values and appends `extension`; null when the render
+// would grow beyond the longest usable name.
+//
+// Replacing one placeholder after another gives the same text as filling the rule's
+// pieces in a single pass until a step can find a placeholder that the rule did not hold
+// as such: one that a value with a brace helps to form, or one that a span spells. The
+// pieces are filled up to the first such step, the rest is replaced in turn.
+export function renderFormat(format: string, values: RowValues, extension: string): string | null {
+  const rule = compiled(format);
+  let cut = COUNT;
+  // The length after each step, as the plain rule would see it, and the first step that
+  // grows it beyond the bound.
+  let length = format.length;
+  let tooLong = COUNT;
+  for (const index of rule.used) {
+    const growth = values.get(index).length - (VARIABLE_LENGTHS[index] ?? 0);
+    length += (rule.counts[index] ?? 0) * growth;
+    if (growth > 0 && length > MAX_RENDER_LENGTH && tooLong === COUNT) tooLong = index;
+    if (values.holdsBrace(index)) {
+      // Its own step comes before the value is in the text.
+      cut = index + 1;
+      break;
+    }
+  }
+  for (const span of rule.spans) {
+    if (span.last + 1 >= cut) continue;
+    const spelled = INDEX_OF_NAME.get(spanText(span, values));
+    if (spelled !== undefined && spelled > span.last && spelled < cut) cut = spelled;
+  }
+  if (tooLong < cut) return null;
+  let text = '';
+  for (const piece of rule.pieces) {
+    if (typeof piece === 'string') text += piece;
+    else text += piece < cut ? values.get(piece) : FORMAT_VARIABLES[piece];
+  }
+  if (cut < COUNT) {
+    const rest = replaceInTurn(text, values, cut);
+    if (rest === null) return null;
+    text = rest;
+  }
+  return text + extension;
 }
 
 // Renders `format` for one file and appends the file's extension in lower case. `created`
 // is the row's local creation text, the date's second source after the capture date.
 // Placeholders are replaced one after another in their fixed order, so a value that holds
-// a later placeholder's text is replaced in turn.
+// a later placeholder's text is replaced in turn. A render too long for any name gives
+// the file's own name, with its extension in lower case: the file keeps its name.
 export function applyFormat(
   filename: string,
   format: string,
@@ -173,5 +259,7 @@ export function applyFormat(
   exifData: ExifData | null,
 ): string {
   const values = new RowValues(filename, created, exifData);
-  return renderFormat(format, values, getExtension(filename).toLowerCase());
+  return (
+    renderFormat(format, values, getExtension(filename).toLowerCase()) ?? lowerExtension(filename)
+  );
 }

@@ -216,6 +216,14 @@ describe('buildFileList numbering', () => {
     expect(newNames([record('README'), record('LICENSE')], false, '')).toEqual(['_1', '_2']);
   });
 
+  it('keeps the name of a file whose render is too long, and counts that name as taken', () => {
+    const files = [
+      record('Canon.JPG', { exifData: completeExif({ Make: 'M'.repeat(40_000) }) }),
+      record('IMG_1.jpg'),
+    ];
+    expect(newNames(files, false, '{Make}')).toEqual(['Canon.JPG', 'Canon_1.jpg']);
+  });
+
   it('keeps a name that already is the new one', () => {
     const files = [
       record('20240501 08.30.00.jpg'),

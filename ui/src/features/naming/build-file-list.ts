@@ -39,7 +39,7 @@ export function buildFileList(
   const allFacts = sortedRecordFacts(ipcFiles, separator);
   const messageOf = messages(t);
   const rows: FileInfo[] = [];
-  // A row that keeps its name in EXIF mode has no key here; its name still counts as taken.
+  // A row that keeps its name has no key here; its name still counts as taken.
   const keys: (string | undefined)[] = [];
   // Lower-casing can change an extension's length (".İ" becomes three units), so the stem
   // is cut at the length of the extension that the render appended.
@@ -47,10 +47,13 @@ export function buildFileList(
   const counts = new Map<string, number>();
   ipcFiles.forEach((file, i) => {
     const facts = allFacts[i] as RecordFacts;
-    const keeps = exifMode && facts.status !== ExifStatus.SUCCESS;
-    const base = keeps
-      ? lowerExtension(file.filename)
-      : renderFormat(format, facts.values, facts.lowerExtension);
+    // A render too long for any name leaves the file under its own, as the EXIF mode does.
+    const rendered =
+      exifMode && facts.status !== ExifStatus.SUCCESS
+        ? null
+        : renderFormat(format, facts.values, facts.lowerExtension);
+    const keeps = rendered === null;
+    const base = rendered ?? lowerExtension(file.filename);
     const key = nameKey(base);
     counts.set(key, (counts.get(key) ?? 0) + 1);
     keys.push(keeps ? undefined : key);

@@ -1,6 +1,6 @@
 import { EXIF_KEYS, type ExifData, type FileData } from '../../lib/file-data';
 import { recordFacts, type RecordFacts } from './record-facts';
-import { sortRecords } from './sort-records';
+import { currentCollationLocale, sortRecords } from './sort-records';
 
 type Source = Pick<
   FileData,
@@ -17,6 +17,7 @@ interface Entry {
 }
 
 interface Memo {
+  locale: string | undefined;
   records: FileData[];
   names: string[];
   entries: (Entry | undefined)[];
@@ -25,13 +26,14 @@ interface Memo {
 // The same list comes back on every keystroke, in the order that its last run left it.
 // Collating it again and working out what does not depend on the rule would cost more
 // than all the rest of a run, so both are remembered per list. A memo is used only while
-// the list holds the very records, names and order that its sort left, and an entry only
-// while its record holds the values it was made from (its metadata by identity and by
-// value), so a remembered row never differs from a fresh one.
+// the list holds the very records, names and order that its sort left, under the same
+// collation, and an entry only while its record holds the values it was made from (its
+// metadata by identity and by value), so a remembered row never differs from a fresh one.
 const memos = new WeakMap<FileData[], Memo>();
 
-function stillSorted(files: FileData[], memo: Memo): boolean {
+function stillSorted(files: FileData[], locale: string | undefined, memo: Memo): boolean {
   return (
+    memo.locale === locale &&
     memo.records.length === files.length &&
     files.every((file, i) => file === memo.records[i] && file.filename === memo.names[i])
   );
@@ -62,10 +64,16 @@ function unchanged(entry: Entry, file: FileData, separator: string): boolean {
 
 // Sorts `files` in place by name and gives the rule-independent facts of each, in order.
 export function sortedRecordFacts(files: FileData[], separator: string): RecordFacts[] {
+  const locale = currentCollationLocale();
   let memo = memos.get(files);
-  if (!memo || !stillSorted(files, memo)) {
-    sortRecords(files);
-    memo = { records: files.slice(), names: files.map((file) => file.filename), entries: [] };
+  if (!memo || !stillSorted(files, locale, memo)) {
+    sortRecords(files, locale);
+    memo = {
+      locale,
+      records: files.slice(),
+      names: files.map((file) => file.filename),
+      entries: [],
+    };
     memos.set(files, memo);
   }
   const entries = memo.entries;

@@ -1,0 +1,95 @@
+import i18n from 'i18next';
+import { describe, expect, it, vi } from 'vitest';
+import type { FileData } from '../../lib/file-data';
+import { buildFileList } from './build-file-list';
+import { collationLocale, sortRecords } from './sort-records';
+import { markT, record } from './test-records';
+
+// What WebKitGTK reports when LANG is C, C.UTF-8 or POSIX, or unset.
+const POSIX_DEFAULT = 'en-US-u-va-posix';
+const UNSORTED = ['IMG_10.jpg', 'é.jpg', 'IMG_2.jpg', 'f.jpg', 'img_2.JPG', 'e.jpg'];
+const EXPECTED = ['e.jpg', 'é.jpg', 'f.jpg', 'img_2.JPG', 'IMG_2.jpg', 'IMG_10.jpg'];
+
+const names = (files: FileData[]) => files.map((file) => file.filename);
+
+// The web view's default collator as it behaves under a C locale.
+function posixSystem(language = 'C') {
+  const RealCollator = Intl.Collator;
+  vi.spyOn(Intl, 'Collator').mockImplementation(function (
+    locales?: string | string[],
+    options?: Intl.CollatorOptions,
+  ) {
+    return new RealCollator(locales ?? POSIX_DEFAULT, options);
+  } as unknown as typeof Intl.Collator);
+  vi.spyOn(navigator, 'language', 'get').mockReturnValue(language);
+}
+
+describe('collationLocale', () => {
+  it.each<[string, string | undefined, string | undefined, string | undefined]>([
+    [POSIX_DEFAULT, 'C', 'EN', 'en'],
+    [POSIX_DEFAULT, 'C', 'ZH', 'zh'],
+    [POSIX_DEFAULT, 'C', undefined, 'en'],
+    [POSIX_DEFAULT, 'en-US', 'EN', 'en'],
+    ['en-US-posix', 'en-US', 'ZH', 'zh'],
+    ['en-US', 'POSIX', 'EN', 'en'],
+    ['en-US', 'C.UTF-8', 'ZH', 'zh'],
+    ['en-US', 'en-US', 'ZH', undefined],
+    ['de-DE', 'de-DE', 'EN', undefined],
+    ['zh-CN', 'zh-CN', 'EN', undefined],
+    ['ca-ES', 'ca-ES', 'EN', undefined],
+    ['en-US', undefined, 'EN', undefined],
+  ])('default %s, system %s, interface %s: %s', (locale, system, ui, expected) => {
+    expect(collationLocale(locale, system, ui)).toBe(expected);
+  });
+});
+
+describe('sortRecords', () => {
+  it('orders case and accents as lesser differences with the stand-in locale', () => {
+    const posix = UNSORTED.map((name) => record(name));
+    sortRecords(posix, POSIX_DEFAULT);
+    // The fault the stand-in mends: capitals first, case no longer a lesser difference.
+    expect(names(posix)).toEqual([
+      'IMG_2.jpg',
+      'IMG_10.jpg',
+      'e.jpg',
+      'é.jpg',
+      'f.jpg',
+      'img_2.JPG',
+    ]);
+    const files = UNSORTED.map((name) => record(name));
+    sortRecords(files, collationLocale(POSIX_DEFAULT, 'C', 'EN'));
+    expect(names(files)).toEqual(EXPECTED);
+  });
+
+  it('keeps equal names in listed order', () => {
+    const files = ['/b/a.jpg', '/a/a.jpg', '/c/a.jpg'].map((pathname) =>
+      record('a.jpg', { pathname }),
+    );
+    sortRecords(files, 'en');
+    expect(files.map((file) => file.pathname)).toEqual(['/b/a.jpg', '/a/a.jpg', '/c/a.jpg']);
+  });
+});
+
+describe('buildFileList under a C locale', () => {
+  it.each(['C', 'POSIX', 'en-US'])('sorts by the interface language (system %s)', (language) => {
+    posixSystem(language);
+    const files = UNSORTED.map((name) => record(name));
+    const rows = buildFileList(files, false, '{Current}', markT);
+    expect(rows.map((row) => row.filename)).toEqual(EXPECTED);
+  });
+
+  it('sorts the same list again when the interface language changes', () => {
+    posixSystem();
+    const files = ['b.jpg', '中.jpg', 'a.jpg'].map((name) => record(name));
+    buildFileList(files, false, '{Current}', markT);
+    expect(names(files)).toEqual(['a.jpg', 'b.jpg', '中.jpg']);
+    const before = i18n.language;
+    i18n.language = 'ZH';
+    try {
+      buildFileList(files, false, '{Current}', markT);
+    } finally {
+      i18n.language = before;
+    }
+    expect(names(files)).toEqual(['中.jpg', 'a.jpg', 'b.jpg']);
+  });
+});
