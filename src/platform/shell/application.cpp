@@ -46,7 +46,9 @@ public:
 
     Result<int> run() override
     {
-        g_idle_add(on_loop_ready, this);
+        // Ahead of every other source: a WebDriver request for the view that came first would
+        // find no window yet.
+        g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, this, nullptr);
         gtk_main();
         if (!m_setup_error.empty())
             return fail("Failed to setup app: " + m_setup_error);
