@@ -1,4 +1,5 @@
 import { AnimatePresence } from 'framer-motion';
+import { memo } from 'react';
 import { DragOverlay } from './features/files/DragOverlay';
 import { DropZone } from './features/files/DropZone';
 import { ToastHost } from './features/files/ToastHost';
@@ -9,6 +10,10 @@ import { SettingsModal } from './features/settings/SettingsModal';
 import { FileTable } from './features/table/FileTable';
 import { Toolbar } from './features/toolbar/Toolbar';
 import { useFormatHistory } from './features/toolbar/useFormatHistory';
+
+// Neither takes anything from the frame: a keystroke in the rule must not draw them again.
+const Settings = memo(SettingsModal);
+const Toasts = memo(ToastHost);
 
 export function App() {
   const { inputValue, setInputValue, format, setFormat, formatOptions, addFormatOption } =
@@ -44,11 +49,11 @@ export function App() {
         )}
       </div>
       {selectedFile && <FileDetails key={selectedFile.pathname} fileInfo={selectedFile} />}
-      <SettingsModal />
+      <Settings />
       <AnimatePresence>
         {hasFiles && isDragging && <DragOverlay key="drag-overlay" />}
       </AnimatePresence>
-      <ToastHost />
+      <Toasts />
     </main>
   );
 }

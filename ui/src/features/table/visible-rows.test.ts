@@ -6,9 +6,9 @@ describe('visibleRows', () => {
   it.each([
     { count: 0, top: 0, first: 0, last: 0 },
     { count: 5, top: 0, first: 0, last: 5 },
-    { count: 10_000, top: 0, first: 0, last: 26 },
-    { count: 10_000, top: 2800, first: 92, last: 126 },
-    { count: 100, top: 2800, first: 92, last: 100 },
+    { count: 10_000, top: 0, first: 0, last: 21 },
+    { count: 10_000, top: 2800, first: 97, last: 121 },
+    { count: 100, top: 2800, first: 97, last: 100 },
   ])('$count rows scrolled to $top', ({ count, top, first, last }) => {
     expect(visibleRows(count, 28, top, 500)).toEqual({ first, last });
   });

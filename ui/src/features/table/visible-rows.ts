@@ -1,5 +1,5 @@
 // Rows drawn beyond each edge of the view, so a short scroll never shows a gap.
-const OVERSCAN = 8;
+const OVERSCAN = 3;
 
 // The rows [first, last) to draw for a view `viewHeight` high scrolled to `scrollTop`.
 export function visibleRows(
