@@ -4,7 +4,7 @@ import { renderFormat } from './apply-format';
 import { ExifStatus } from './exif-status';
 import type { FileInfo } from './file-info';
 import { pathSeparator } from './get-dirname';
-import { getExtension, lowerExtension } from './name-parts';
+import { lowerExtension } from './name-parts';
 import { sortedRecordFacts } from './list-memo';
 import type { RecordFacts } from './record-facts';
 
@@ -38,12 +38,9 @@ export function buildFileList(
   const separator = pathSeparator();
   const allFacts = sortedRecordFacts(ipcFiles, separator);
   const messageOf = messages(t);
-  const rows: FileInfo[] = [];
+  const rows: FileInfo[] = new Array<FileInfo>(ipcFiles.length);
   // A row that keeps its name has no key here; its name still counts as taken.
-  const keys: (string | undefined)[] = [];
-  // Lower-casing can change an extension's length (".İ" becomes three units), so the stem
-  // is cut at the length of the extension that the render appended.
-  const stems: string[] = [];
+  const keys: (string | undefined)[] = new Array<string | undefined>(ipcFiles.length);
   const counts = new Map<string, number>();
   ipcFiles.forEach((file, i) => {
     const facts = allFacts[i] as RecordFacts;
@@ -56,9 +53,8 @@ export function buildFileList(
     const base = rendered ?? lowerExtension(file.filename);
     const key = nameKey(base);
     counts.set(key, (counts.get(key) ?? 0) + 1);
-    keys.push(keeps ? undefined : key);
-    stems.push(keeps ? '' : base.slice(0, base.length - facts.lowerExtension.length));
-    rows.push({
+    keys[i] = keeps ? undefined : key;
+    rows[i] = {
       created: facts.created,
       pathname: file.pathname,
       dirname: facts.dirname,
@@ -69,7 +65,7 @@ export function buildFileList(
       exifStatus: facts.status,
       exifMsg: messageOf(file, facts.status),
       exifData: file.exifData,
-    });
+    };
   });
 
   const numbered = new Map<string, number>();
@@ -77,10 +73,18 @@ export function buildFileList(
     const key = keys[i];
     if (key === undefined) return;
     const count = counts.get(key) ?? 1;
-    const ending = getExtension(row.filename);
-    const stem = stems[i] ?? '';
-    if (count < 2) {
+    const facts = allFacts[i] as RecordFacts;
+    const ending = facts.extension;
+    const base = row.newFilename;
+    if (count < 2 && ending === facts.lowerExtension) {
       // An empty name would name the folder itself; such a file keeps its name.
+      row.newFilename = base || row.filename;
+      return;
+    }
+    // Lower-casing can change an extension's length (".İ" becomes three units), so the stem
+    // is cut at the length of the extension that the render appended.
+    const stem = base.slice(0, base.length - facts.lowerExtension.length);
+    if (count < 2) {
       row.newFilename = stem + ending || row.filename;
       return;
     }

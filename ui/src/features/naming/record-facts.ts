@@ -14,6 +14,8 @@ export interface RecordFacts {
   size: string;
   preview: boolean;
   status: ExifStatus;
+  // The name's extension as it stands, and lower-cased as renders end.
+  extension: string;
   lowerExtension: string;
   values: RowValues;
 }
@@ -41,13 +43,15 @@ function statusOf(file: FileData): ExifStatus {
 
 export function recordFacts(file: FileData, separator: string): RecordFacts {
   const created = formatDate(file.created);
+  const extension = getExtension(file.filename);
   return {
     created,
     dirname: dirnameAt(file.pathname, separator),
     size: formatSize(file.size),
     preview: canPreview(file.filename, file.size),
     status: statusOf(file),
-    lowerExtension: getExtension(file.filename).toLowerCase(),
+    extension,
+    lowerExtension: extension.toLowerCase(),
     values: new RowValues(file.filename, created, file.exifData),
   };
 }
