@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: C++ in the test and sanitizer builds,
-# the front end's Vitest suite, and the tests of the real window.
+# the front end's Vitest suite, and the tests of the real window. The release test build is only
+# built, so that -O3 keeps compiling (bench/window runs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh --tests
+scripts/build.sh --tests --release-test
 
 status=0
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

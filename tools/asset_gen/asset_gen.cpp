@@ -43,10 +43,14 @@ Result<std::vector<DistFile>> read_dist(const fs::path& dist)
     for (fs::recursive_directory_iterator it(dist, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error))
             continue;
-        DistFile file;
-        file.key = "/" + fs::relative(it->path(), dist, error).generic_string();
+        auto relative = fs::relative(it->path(), dist, error).generic_string();
         if (error)
             break;
+        // Appended, not "/" + relative: at -O3 g++ 12 reports a false overlap in that insert.
+        DistFile file;
+        file.key.reserve(relative.size() + 1);
+        file.key += '/';
+        file.key += relative;
         file.plain = TRY(read_file(it->path()));
         files.push_back(std::move(file));
     }
