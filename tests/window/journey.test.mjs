@@ -564,4 +564,17 @@ describe('rules that the naming engine has to make safe', () => {
     );
     assert.deepEqual(snapshot(folder), { '_1.jpg': before['A B C D E_1.jpg'], '_2.JPG': before['A B C D E_2.JPG'] });
   });
+
+  it('shows the system refusal of a name too long and leaves every file as it was', async () => {
+    const before = snapshot(folder);
+    await typeRule(session, 'x'.repeat(300));
+    await waitForRows(session, (list) => list.every((row) => row.newFilename.startsWith('xxx')), 'no long names');
+    await clickButton(session, 'Rename');
+    await session.wait(async () => messageLog(log).length > 0, WAIT, 'no error box');
+    const [box] = messageLog(log);
+    assert.equal(box.title, 'Rename Files Error');
+    assert.match(box.message, /File name too long \(os error 36\)/);
+    await settle(session);
+    assert.deepEqual(snapshot(folder), before);
+  });
 });

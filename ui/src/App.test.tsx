@@ -162,6 +162,23 @@ describe('App', () => {
       ]);
     });
 
+    it('shows both the success notice and the error box when the reload fails', async () => {
+      const shell = start({
+        get_files_from_dir: photos,
+        rename_files: (args) => (args.renamePathData as string[][]).map((triple) => triple[1]),
+        get_files_from_paths: () => Promise.reject('No such file or directory (os error 2)'),
+      });
+      await openFolder();
+      fireEvent.click(screen.getByRole('button', { name: /Rename/ }));
+      expect(await screen.findByText('Rename Success!')).toBeInTheDocument();
+      await waitFor(() => expect(shell.callsOf('plugin:dialog|message')).toHaveLength(1));
+      expect(shell.callsOf('plugin:dialog|message')[0]?.args).toMatchObject({
+        title: 'Read Files Error',
+        message: 'No such file or directory (os error 2)',
+      });
+      expect(cellTexts().map((pair) => pair[0])).toEqual(['a.jpg', 'b.jpg']);
+    });
+
     it('shows the refusal and lists nothing again when the batch fails', async () => {
       const shell = start({
         get_files_from_dir: photos,
@@ -188,6 +205,19 @@ describe('App', () => {
       fireEvent.click(firstCell(0));
       await waitFor(() => expect(screen.queryByRole('heading', { name: 'a.jpg' })).toBeNull());
     });
+  });
+
+  it('keeps the highlight and the panel of a path that a new listing holds again', async () => {
+    let listing = photos();
+    start({ get_files_from_dir: () => listing });
+    await openFolder();
+    fireEvent.click(firstCell(1));
+    expect(await screen.findByRole('heading', { name: 'b.jpg' })).toBeInTheDocument();
+    listing = [at('b.jpg', { size: 99 }), at('c.jpg')];
+    fireEvent.click(screen.getByRole('button', { name: 'Open Folder' }));
+    await waitFor(() => expect(cellTexts().map((pair) => pair[0])).toEqual(['b.jpg', 'c.jpg']));
+    expect(rows()[0]).toHaveAttribute('aria-selected', 'true');
+    expect(screen.getByText('99 bytes')).toBeInTheDocument();
   });
 
   it('moves the selection by keyboard over the whole list, also to rows not drawn yet', async () => {

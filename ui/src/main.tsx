@@ -4,10 +4,10 @@ import { createRoot } from 'react-dom/client';
 import { App } from './App';
 import { setupI18n } from './i18n/setup';
 import './index.css';
-// The support dialog's pictures ship with the page even before a screen shows them.
-import './lib/pictures';
+import { queryAppVersion } from './lib/app-version';
 import './store/app-store';
 
+void queryAppVersion();
 setupI18n();
 
 const root = document.getElementById('root');
