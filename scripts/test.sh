@@ -14,6 +14,11 @@ for dir in build-test build-asan; do
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" || status=1
 done
 
+# Every input kept in fuzz/corpus/ runs once more through its reader, so that a crash found once
+# cannot come back unseen. The clang build of the targets takes well under a minute.
+echo "== fuzz corpus replay"
+scripts/fuzz.sh --replay || status=1
+
 if [[ -f ui/package.json ]]; then
   echo "== front-end tests"
   (cd ui && npm run --silent test) || status=1

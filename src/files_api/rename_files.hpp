@@ -29,7 +29,8 @@ std::string taken_target_text(std::string_view new_path);
 
 // Moves every old path to its temporary path, then every temporary path to its new path, after
 // refusing a batch whose new path is held by a file the batch does not move away. No move replaces
-// a file; a batch that fails part way is moved back. Gives the new paths in batch order.
+// a file; a batch that fails part way is moved back, and its error names any path where a failed
+// move left a second name of a file. Gives the new paths in batch order.
 Result<std::vector<std::string>> rename_files(std::span<const PathData> batch, const RenameHooks& hooks = {});
 
 std::vector<std::string> collect_new_paths(std::span<const PathData> batch);

@@ -40,8 +40,22 @@ Result<FileAttributes> query_attributes(std::string_view path, FollowLinks follo
 Result<void> move_no_replace(std::string_view from, std::string_view to);
 
 // The fallback of move_no_replace where the file system cannot refuse to replace: a hard link at
-// to, then the name from removed. Files only.
+// to, then the name from removed. Files only. When from cannot be removed the link is taken back;
+// if that fails too, the error names the second name left at to.
 Result<void> move_by_link(std::string_view from, std::string_view to);
+
+// move_by_link with the system's unlink replaced, so that a test can make a removal fail.
+using RemoveName = int (*)(const char* path);
+Result<void> move_by_link(std::string_view from, std::string_view to, RemoveName remove);
+
+// How open_no_links resolves: the kernel's own refusal of links, where it has one, or a walk
+// through the components, each opened without following a link. The walk is for tests and for
+// kernels without openat2.
+enum class LinkFreeOpen { kernel_or_walk, walk };
+
+// Opens the absolute path with flags (O_CLOEXEC added), following no symbolic link in any
+// component: a link anywhere on the way fails the open. Gives the descriptor, which the caller closes.
+Result<int> open_no_links(std::string_view path, int flags, LinkFreeOpen how = LinkFreeOpen::kernel_or_walk);
 
 // The path as a zero-terminated string for the system, or the NUL refusal.
 Result<std::string> system_path(std::string_view path);

@@ -23,6 +23,13 @@ FileKind kind_of(std::uint16_t mode)
 
 bool fallback_needed(int code) { return code == EINVAL || code == ENOSYS; }
 
+std::string second_name_left_text(std::string_view error, std::string_view to, std::string_view why)
+{
+    std::string text(error);
+    text.append("; a second name of the file was left at \"").append(to).append("\" (").append(why).append(")");
+    return text;
+}
+
 } // namespace
 
 FileAttributes attributes_from_statx(const struct statx& info)
@@ -52,16 +59,19 @@ Result<FileAttributes> query_attributes(std::string_view path, FollowLinks follo
     return attributes_from_statx(info);
 }
 
-Result<void> move_by_link(std::string_view from, std::string_view to)
+Result<void> move_by_link(std::string_view from, std::string_view to) { return move_by_link(from, to, unlink); }
+
+Result<void> move_by_link(std::string_view from, std::string_view to, RemoveName remove)
 {
     auto c_from = TRY(system_path(from));
     auto c_to = TRY(system_path(to));
     // link() never replaces an existing name, which is the whole point of this fallback.
     if (link(c_from.c_str(), c_to.c_str()) != 0)
         return fail(last_os_error_text());
-    if (unlink(c_from.c_str()) != 0) {
+    if (remove(c_from.c_str()) != 0) {
         auto error = last_os_error_text();
-        unlink(c_to.c_str());
+        if (remove(c_to.c_str()) != 0)
+            return fail(second_name_left_text(error, to, last_os_error_text()));
         return fail(error);
     }
     return {};

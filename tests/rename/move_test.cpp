@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <set>
+#include <unistd.h>
+
 using velmora::platform::move_by_link;
 using velmora::platform::move_no_replace;
 using State = std::map<std::string, std::string>;
@@ -56,6 +60,52 @@ TEST(MoveWithoutReplacing, FoldersAndLinks)
     EXPECT_EQ(move_by_link(dir / "moved", dir / "again").error(), "Operation not permitted (os error 1)");
     EXPECT_EQ(folder_state(dir.path()),
         (State {{"a", "A"}, {"dangling", "<link>"}, {"moved", "<dir>"}, {"moved/inner", "I"}}));
+}
+
+// Names that the fake removal refuses, as a read-only or append-only folder would.
+std::set<std::string> unremovable;
+
+int remove_unless_refused(const char* path)
+{
+    if (unremovable.contains(path)) {
+        errno = EPERM;
+        return -1;
+    }
+    return unlink(path);
+}
+
+// When the old name cannot be removed, the link is taken back; if that fails too, the file keeps
+// two names and the error says where the second one is.
+TEST(MoveByLink, NamesASecondNameLeftBehind)
+{
+    const std::string refused = "Operation not permitted (os error 1)";
+    struct Case {
+        const char* what;
+        bool new_name_removable;
+        std::string error; // with {new} for the new path
+        State after;
+    };
+    const std::vector<Case> cases {
+        {"the link taken back", true, refused, {{"a", "A"}}},
+        {"the link left", false, refused + "; a second name of the file was left at \"{new}\" (" + refused + ")",
+         {{"a", "A"}, {"b", "A"}}},
+    };
+    for (const auto& [what, new_name_removable, error, after] : cases) {
+        SCOPED_TRACE(what);
+        ScratchDir dir;
+        dir.write("a", "A");
+        unremovable = {dir / "a"};
+        if (!new_name_removable)
+            unremovable.insert(dir / "b");
+        auto moved = move_by_link(dir / "a", dir / "b", remove_unless_refused);
+        unremovable.clear();
+        ASSERT_FALSE(moved);
+        auto expected = error;
+        if (auto at = expected.find("{new}"); at != std::string::npos)
+            expected.replace(at, 5, dir / "b");
+        EXPECT_EQ(moved.error(), expected);
+        EXPECT_EQ(folder_state(dir.path()), after);
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/fs.hpp"
 #include "platform/shell/drag_drop.hpp"
 #include "platform/shell/event_hub.hpp"
 #include "platform/shell/page_message.hpp"
@@ -8,11 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace velmora::main {
+namespace velmora::shell {
 
 bool operator==(const CommandAnswer& a, const CommandAnswer& b) { return a.kind == b.kind && a.json == b.json; }
 
@@ -21,20 +29,14 @@ void PrintTo(const CommandAnswer& answer, std::ostream* out)
     *out << (answer.kind == CommandAnswer::Kind::resolve ? "resolve " : "reject ") << answer.json;
 }
 
-} // namespace velmora::main
-
-namespace velmora::shell {
 namespace {
-
-using main::CommandAnswer;
-using main::CommandRequest;
 
 constexpr std::string_view key = "00112233445566778899aabbccddeeff";
 constexpr std::string_view page = "velmora://localhost/index.html";
 
 std::string message(std::string_view cmd, std::string_view args, std::string_view with_key = key)
 {
-    return R"({"cmd":")" + std::string(cmd) + R"(","key":")" + std::string(with_key) + R"(","args":)" + std::string(args) + "}";
+    return R"({"key":")" + std::string(with_key) + R"(","cmd":")" + std::string(cmd) + R"(","args":)" + std::string(args) + "}";
 }
 
 struct Recorder {
@@ -215,14 +217,58 @@ TEST_F(RouterTest, EveryCallGetsOneAnswer)
         {message("plugin:dialog|confirm", "{}"), std::string(page), rejected("Command plugin:dialog|confirm not allowed by ACL")},
         {message("plugin:window|title", "{}"), std::string(page), rejected("Command plugin:window|title is not implemented by this shell")},
         {message("plugin:app|version", "{}", "ffffffffffffffffffffffffffffffff"), std::string(page), rejected(wrong_key_text)},
-        {"garbage", std::string(page), rejected(malformed_message_text)},
+        {"garbage", std::string(page), rejected(wrong_key_text)},
+        {R"({"key":")" + std::string(key) + R"(","cmd":)", std::string(page), rejected(malformed_message_text)},
         {message("get_files_from_dir", "{}"), "https://example.com/", rejected("Command get_files_from_dir not allowed from a page outside the application's origin")},
         {message("get_files_from_dir", "{}"), "velmora://localhost.example.com/", rejected("Command get_files_from_dir not allowed from a page outside the application's origin")},
-        {R"({"cmd":"plugin:app|version","key":")" + std::string(key) + R"(","bytes":"AQ=="})", std::string(page),
+        {R"({"key":")" + std::string(key) + R"(","cmd":"plugin:app|version","bytes":"AQ=="})", std::string(page),
          rejected("command plugin:app|version expected JSON arguments but the IPC call used a bytes payload")},
     };
     for (const auto& [text, url, answer] : cases)
         EXPECT_EQ(route(text, url), answer) << text << " from " << url;
+}
+
+// The key is read before anything else: a call from outside the run is refused whatever follows
+// it, even a body that would not parse, so its size costs nothing to decode.
+TEST_F(RouterTest, ChecksTheKeyBeforeDecoding)
+{
+    const std::string wrong(32, 'f');
+    const std::string unparsable(100000, '[');
+    struct Case {
+        std::string message;
+        CommandAnswer answer;
+    };
+    const std::vector<Case> cases {
+        {R"({"key":")" + wrong + R"(","cmd":"x","args":)" + unparsable, rejected(wrong_key_text)},
+        {R"({"key":")" + std::string(key) + R"(","cmd":"x","args":)" + unparsable, rejected(malformed_message_text)},
+        // The right key anywhere but first, a longer key that begins with it, or a duplicate.
+        {R"({"cmd":"get_files_from_dir","key":")" + std::string(key) + R"(","args":{}})", rejected(wrong_key_text)},
+        {R"({"key":")" + std::string(key) + R"(0","cmd":"get_files_from_dir","args":{}})", rejected(wrong_key_text)},
+        {R"({"key":")" + std::string(key) + R"(","cmd":"get_files_from_dir","key":")" + wrong + R"(","args":{}})",
+         rejected(wrong_key_text)},
+        {R"({"key":")" + std::string(key) + R"("})", rejected(malformed_message_text)},
+        {R"( {"key":")" + std::string(key) + R"(","cmd":"get_files_from_dir","args":{}})", rejected(wrong_key_text)},
+    };
+    for (const auto& [text, answer] : cases)
+        EXPECT_EQ(route(text), answer) << text.substr(0, 120);
+    EXPECT_TRUE(hooked.empty());
+}
+
+TEST_F(RouterTest, RefusesAMessageOverTheSizeLimit)
+{
+    auto call = message("get_files_from_dir", R"({"dirPath":"/"})");
+    for (auto [limit, answer] : {std::pair {call.size(), CommandAnswer {CommandAnswer::Kind::resolve, "[]"}},
+                                 std::pair {call.size() - 1, rejected(message_too_large_text(call.size() - 1))}}) {
+        Recorder recorder;
+        Router small(std::string(key), "velmora://localhost", [](auto, auto, auto) -> Result<void> { return {}; },
+                     [](const CommandRequest&) -> std::optional<CommandAnswer> { return CommandAnswer {CommandAnswer::Kind::resolve, "[]"}; },
+                     facilities, limit);
+        small.route(context, "main", page, call, recorder.reply());
+        ASSERT_EQ(recorder.answers.size(), 1u);
+        EXPECT_EQ(recorder.answers[0], answer) << limit;
+    }
+    EXPECT_EQ(message_too_large_text(message_size_limit),
+              "the call's message is larger than the transport's limit of 268435456 bytes");
 }
 
 TEST_F(RouterTest, FacilityCommandsAreCheckedWithTheWindowAndPage)
@@ -313,6 +359,52 @@ TEST(AssetRequestTest, RefusesMalformedPaths)
         ASSERT_FALSE(decoded) << request;
         EXPECT_EQ(decoded.error(), error);
     }
+}
+
+// The preview's open: a link anywhere on the way is refused, by the kernel and by the walk alike.
+TEST(OpenNoLinksTest, RefusesALinkInAnyComponent)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "velmora-open-XXXXXX").string();
+    const fs::path root = mkdtemp(pattern.data());
+    fs::create_directories(root / "shown");
+    fs::create_directories(root / "hidden");
+    std::ofstream(root / "shown/p.png") << "shown";
+    std::ofstream(root / "hidden/p.png") << "hidden";
+    fs::create_directory_symlink(root / "hidden", root / "swapped");
+    fs::create_symlink(root / "hidden/p.png", root / "shown/link.png");
+
+    struct Case {
+        std::string path;
+        std::string content; // empty: refused
+    };
+    const std::vector<Case> cases {
+        {(root / "shown/p.png").string(), "shown"},
+        {(root / "shown//./p.png").string(), "shown"},
+        {(root / "swapped/p.png").string(), ""},
+        {(root / "shown/link.png").string(), ""},
+        {(root / "shown/missing.png").string(), ""},
+        {"shown/p.png", ""},
+    };
+    for (auto how : {platform::LinkFreeOpen::kernel_or_walk, platform::LinkFreeOpen::walk}) {
+        for (const auto& [path, content] : cases) {
+            auto opened = platform::open_no_links(path, O_RDONLY, how);
+            SCOPED_TRACE(path + (how == platform::LinkFreeOpen::walk ? " walked" : ""));
+            if (content.empty()) {
+                EXPECT_FALSE(opened);
+                if (opened)
+                    close(*opened);
+                continue;
+            }
+            ASSERT_TRUE(opened) << opened.error();
+            char buffer[16] {};
+            auto got = read(*opened, buffer, sizeof buffer);
+            EXPECT_GE(fcntl(*opened, F_GETFD) & FD_CLOEXEC, 1);
+            close(*opened);
+            EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), content);
+        }
+    }
+    fs::remove_all(root);
 }
 
 TEST(DropPathsTest, KeepsLocalFilesOnly)

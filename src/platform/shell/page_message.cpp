@@ -58,6 +58,23 @@ std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text)
 
 } // namespace
 
+std::string message_too_large_text(std::size_t limit)
+{
+    return "the call's message is larger than the transport's limit of " + std::to_string(limit) + " bytes";
+}
+
+bool carries_key(std::string_view text, std::string_view key)
+{
+    constexpr std::string_view head = R"({"key":")";
+    if (key.empty() || !text.starts_with(head))
+        return false;
+    text.remove_prefix(head.size());
+    if (!text.starts_with(key))
+        return false;
+    text.remove_prefix(key.size());
+    return text.starts_with(R"(",)") || text.starts_with(R"("})");
+}
+
 Result<PageMessage> parse_page_message(std::string_view text)
 {
     auto message = nlohmann::json::parse(text, nullptr, false);
@@ -86,9 +103,9 @@ Result<PageMessage> parse_page_message(std::string_view text)
     return parsed;
 }
 
-std::string write_reply_envelope(const main::CommandAnswer& answer)
+std::string write_reply_envelope(const CommandAnswer& answer)
 {
-    if (answer.kind == main::CommandAnswer::Kind::resolve)
+    if (answer.kind == CommandAnswer::Kind::resolve)
         return R"({"ok":true,"value":)" + answer.json + "}";
     return R"({"ok":false,"error":)" + answer.json + "}";
 }

@@ -1,26 +1,37 @@
 #pragma once
 
 #include "common/try.hpp"
-#include "main/dispatch_command.hpp"
+#include "platform/shell/command_hook.hpp"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace velmora::shell {
 
-// One call as the page's transport script posts it: a JSON object with the command name "cmd",
-// the run's invocation key "key", and either "args" (any JSON value) or "bytes" (Base64, RFC 4648).
+// One call as the page's transport script posts it: a JSON object whose first member is the run's
+// invocation key "key", then the command name "cmd", and either "args" (any JSON value) or "bytes"
+// (Base64, RFC 4648).
 struct PageMessage {
-    main::CommandRequest request;
+    CommandRequest request;
     std::string key;
 };
 
 inline constexpr std::string_view malformed_message_text = "malformed IPC message";
 
+// Far above any real call: 100,000 renames of three 300-byte paths come to about 91 MB.
+inline constexpr std::size_t message_size_limit = 256 * 1024 * 1024;
+
+std::string message_too_large_text(std::size_t limit);
+
+// Whether text begins with {"key":"<key>" followed by "," or "}", as the transport script writes
+// it. Decides without reading the rest, so a call from outside the run costs nothing to refuse.
+bool carries_key(std::string_view text, std::string_view key);
+
 Result<PageMessage> parse_page_message(std::string_view text);
 
 // The text the transport script turns back into a resolution or a rejection:
 // {"ok":true,"value":<json>} or {"ok":false,"error":<json>}.
-std::string write_reply_envelope(const main::CommandAnswer& answer);
+std::string write_reply_envelope(const CommandAnswer& answer);
 
 } // namespace velmora::shell

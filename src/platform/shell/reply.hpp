@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/dispatch_command.hpp"
+#include "platform/shell/command_hook.hpp"
 
 #include <functional>
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace velmora::shell {
 
-using Answer = main::CommandAnswer;
+using Answer = CommandAnswer;
 
 // A JSON string of text (RFC 8259, section 7); invalid UTF-8 is replaced rather than thrown on.
 std::string json_string(std::string_view text);

@@ -24,12 +24,13 @@ std::string bytes_payload_text(std::string_view name)
 }
 
 Router::Router(std::string invoke_key, std::string own_origin, FacilityAuthorizer authorize, CommandHook hook,
-               const std::vector<Facility>& facilities)
+               const std::vector<Facility>& facilities, std::size_t message_limit)
     : m_key(std::move(invoke_key))
     , m_own_origin(std::move(own_origin))
     , m_authorize(std::move(authorize))
     , m_hook(std::move(hook))
     , m_facilities(facilities)
+    , m_message_limit(message_limit)
 {
 }
 
@@ -45,11 +46,22 @@ bool Router::is_own_origin(std::string_view page_url) const
 void Router::route(CallContext& context, std::string_view window_label, std::string_view page_url,
                    std::string_view message, Reply reply) const
 {
+    // Size and key before any decoding: neither a huge message nor one from outside this run may
+    // hold the main thread.
+    if (message.size() > m_message_limit) {
+        reply.reject(message_too_large_text(m_message_limit));
+        return;
+    }
+    if (!carries_key(message, m_key)) {
+        reply.reject(wrong_key_text);
+        return;
+    }
     auto parsed = parse_page_message(message);
     if (!parsed) {
         reply.reject(parsed.error());
         return;
     }
+    // A second "key" member must not stand in for the first.
     if (parsed->key != m_key) {
         reply.reject(wrong_key_text);
         return;
@@ -72,7 +84,7 @@ void Router::route(CallContext& context, std::string_view window_label, std::str
 }
 
 void Router::route_facility(CallContext& context, std::string_view window_label, std::string_view page_url,
-                            const main::CommandRequest& request, Reply reply) const
+                            const CommandRequest& request, Reply reply) const
 {
     if (auto allowed = m_authorize(request.name, window_label, page_url); !allowed) {
         reply.reject(allowed.error());

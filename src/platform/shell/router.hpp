@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/try.hpp"
-#include "main/dispatch_command.hpp"
+#include "platform/shell/command_hook.hpp"
 #include "platform/shell/facility.hpp"
+#include "platform/shell/page_message.hpp"
 #include "platform/shell/reply.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,8 +14,6 @@
 #include <vector>
 
 namespace velmora::shell {
-
-using CommandHook = std::function<std::optional<main::CommandAnswer>(const main::CommandRequest&)>;
 
 // The permission check of one facility command: nothing, or the refusal text.
 using FacilityAuthorizer =
@@ -32,14 +32,14 @@ std::string bytes_payload_text(std::string_view name);
 class Router {
 public:
     Router(std::string invoke_key, std::string own_origin, FacilityAuthorizer authorize, CommandHook hook,
-           const std::vector<Facility>& facilities);
+           const std::vector<Facility>& facilities, std::size_t message_limit = message_size_limit);
 
     void route(CallContext& context, std::string_view window_label, std::string_view page_url, std::string_view message,
                Reply reply) const;
 
 private:
     void route_facility(CallContext& context, std::string_view window_label, std::string_view page_url,
-                        const main::CommandRequest& request, Reply reply) const;
+                        const CommandRequest& request, Reply reply) const;
     bool is_own_origin(std::string_view page_url) const;
 
     std::string m_key;
@@ -47,6 +47,7 @@ private:
     FacilityAuthorizer m_authorize;
     CommandHook m_hook;
     const std::vector<Facility>& m_facilities;
+    std::size_t m_message_limit;
 };
 
 } // namespace velmora::shell

@@ -1,6 +1,6 @@
 #include "platform/shell/schemes.hpp"
 
-#include "platform/os_error.hpp"
+#include "platform/fs.hpp"
 #include "platform/shell/gobject_ptr.hpp"
 
 #include <gio/gio.h>
@@ -81,20 +81,21 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data)
         finish_error(request, G_IO_ERROR_PERMISSION_DENIED, path.error());
         return;
     }
-    // Resolve once and open exactly what was checked: a link swapped in after the check must not
-    // lead elsewhere. The scope check sees the resolved path, so a link to an unlisted file is
-    // refused too.
+    // The scope check sees the resolved path, so a link to an unlisted file is refused. The open
+    // then follows no link at all: a folder on the way swapped for a link after the check fails it
+    // rather than leading to another folder's file.
     std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path->c_str(), nullptr), &std::free);
     if (!resolved || !handlers.allowed(resolved.get())) {
         finish_error(request, G_IO_ERROR_PERMISSION_DENIED, asset_refused_text(*path));
         return;
     }
     // O_NONBLOCK: a FIFO put in a listed file's place must not block the main thread.
-    int fd = open(resolved.get(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        finish_error(request, G_IO_ERROR_FAILED, platform::last_os_error_text());
+    auto opened = platform::open_no_links(resolved.get(), O_RDONLY | O_NONBLOCK);
+    if (!opened) {
+        finish_error(request, G_IO_ERROR_FAILED, opened.error());
         return;
     }
+    int fd = *opened;
     struct stat info {};
     // Only a regular file is served; a directory or device has nothing to preview.
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

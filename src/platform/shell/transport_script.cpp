@@ -20,7 +20,8 @@ constexpr std::string_view script_tail = R"js(";
     return btoa(text);
   }
   function invoke(cmd, args) {
-    const message = { cmd: String(cmd), key: key };
+    // The key goes first: the shell checks it before it reads anything else.
+    const message = { key: key, cmd: String(cmd) };
     if (args instanceof ArrayBuffer) message.bytes = toBase64(new Uint8Array(args));
     else if (ArrayBuffer.isView(args))
       message.bytes = toBase64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength));

@@ -152,6 +152,15 @@ gboolean Window::on_message(WebKitUserContentManager*, JSCValue* value, WebKitSc
         webkit_script_message_reply_return_value(held_reply.get(), text.get());
     });
     std::string message;
+    // A string's length counts UTF-16 units, each at least one byte of UTF-8: one past the limit
+    // is refused before it is copied out of the page.
+    if (jsc_value_is_string(value)) {
+        auto length = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, "length"));
+        if (jsc_value_is_number(length.get()) && jsc_value_to_double(length.get()) > static_cast<double>(message_size_limit)) {
+            answer.reject(message_too_large_text(message_size_limit));
+            return TRUE;
+        }
+    }
     if (jsc_value_is_string(value)) {
         char* text = jsc_value_to_string(value);
         message = text ? text : "";
