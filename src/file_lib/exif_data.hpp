@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace velmora::file_lib {
+
+// The longest text a fact may have. A camera's or phone's values are far shorter, and a file name
+// holds at most 255 bytes, so a longer one is of no use to a rule; it can only come from a file
+// made to take memory (one value's bytes behind all eight facts, numbers of 309 digits).
+inline constexpr std::size_t max_fact_text_bytes = 2048;
 
 // The eight metadata facts of one file; any of them may be absent.
 struct ExifData {

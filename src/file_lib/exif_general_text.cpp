@@ -46,10 +46,10 @@ namespace {
             out += std::to_string(element);
     }
 
-    template<typename Element> std::string joined(const std::vector<Element>& elements)
+    template<typename Element> std::string joined(const std::vector<Element>& elements, std::size_t limit)
     {
         std::string out;
-        for (std::size_t i = 0; i < elements.size(); ++i) {
+        for (std::size_t i = 0; i < elements.size() && out.size() <= limit; ++i) {
             if (i > 0)
                 out += separator;
             append_element(out, elements[i]);
@@ -57,10 +57,10 @@ namespace {
         return out;
     }
 
-    std::string ascii_text(const AsciiPieces& ascii)
+    std::string ascii_text(const AsciiPieces& ascii, std::size_t limit)
     {
         std::string out;
-        for (std::size_t i = 0; i < ascii.pieces.size(); ++i) {
+        for (std::size_t i = 0; i < ascii.pieces.size() && out.size() <= limit; ++i) {
             if (i > 0)
                 out += separator;
             append_quoted_piece(out, ascii.pieces[i]);
@@ -68,11 +68,11 @@ namespace {
         return out;
     }
 
-    std::string undefined_text(const UndefinedBytes& undefined)
+    std::string undefined_text(const UndefinedBytes& undefined, std::size_t limit)
     {
         std::string out = "0x";
-        for (auto byte : undefined.bytes)
-            append_hex_byte(out, byte);
+        for (std::size_t i = 0; i < undefined.bytes.size() && out.size() <= limit; ++i)
+            append_hex_byte(out, undefined.bytes[i]);
         return out;
     }
 
@@ -90,19 +90,19 @@ namespace {
 
 } // namespace
 
-std::string exif_general_text(const ExifValue& value)
+std::string exif_general_text(const ExifValue& value, std::size_t limit)
 {
     return std::visit(
-        [](const auto& alternative) -> std::string {
+        [limit](const auto& alternative) -> std::string {
             using Alternative = std::decay_t<decltype(alternative)>;
             if constexpr (std::is_same_v<Alternative, AsciiPieces>)
-                return ascii_text(alternative);
+                return ascii_text(alternative, limit);
             else if constexpr (std::is_same_v<Alternative, UndefinedBytes>)
-                return undefined_text(alternative);
+                return undefined_text(alternative, limit);
             else if constexpr (std::is_same_v<Alternative, UnknownType>)
                 return unknown_text(alternative);
             else
-                return joined(alternative);
+                return joined(alternative, limit);
         },
         value);
 }

@@ -7,7 +7,8 @@
 namespace velmora::file_lib {
 
 // The text of a value by its type alone: elements joined by ", ", ASCII pieces quoted with
-// escapes, UNDEFINED bytes as one hexadecimal run.
-std::string exif_general_text(const ExifValue& value);
+// escapes, UNDEFINED bytes as one hexadecimal run. Writing stops after the element that takes the
+// text past limit bytes: a text longer than limit is cut there.
+std::string exif_general_text(const ExifValue& value, std::size_t limit = std::string::npos);
 
 } // namespace velmora::file_lib

@@ -41,16 +41,16 @@ namespace {
             date_digit_positions, [&](std::size_t at) { return is_ascii_digit(piece[at]); });
     }
 
-    std::string date_text(const ExifValue& value)
+    std::string date_text(const ExifValue& value, std::size_t limit)
     {
         auto ascii = std::get_if<AsciiPieces>(&value);
         if (ascii == nullptr || ascii->pieces.empty())
-            return exif_general_text(value);
+            return exif_general_text(value, limit);
         std::string_view piece = ascii->pieces.front();
         if (is_blank_date(piece))
             return unknown_text;
         if (!has_date_layout(piece))
-            return exif_general_text(value);
+            return exif_general_text(value, limit);
         std::string text(piece.substr(0, exif_date_length));
         text[4] = '-';
         text[7] = '-';
@@ -64,18 +64,18 @@ namespace {
     }
 
     // A 35 mm equivalent of 0 means the focal length is unknown (Exif 2.32, FocalLengthIn35mmFilm).
-    std::string focal_length_text(const ExifValue& value)
+    std::string focal_length_text(const ExifValue& value, std::size_t limit)
     {
         if (first_is_zero<std::uint8_t>(value) || first_is_zero<std::uint16_t>(value)
             || first_is_zero<std::uint32_t>(value))
             return unknown_text;
-        return exif_general_text(value);
+        return exif_general_text(value, limit);
     }
 
-    template<typename Fraction> std::string quotients(const std::vector<Fraction>& fractions)
+    template<typename Fraction> std::string quotients(const std::vector<Fraction>& fractions, std::size_t limit)
     {
         std::string out;
-        for (std::size_t i = 0; i < fractions.size(); ++i) {
+        for (std::size_t i = 0; i < fractions.size() && out.size() <= limit; ++i) {
             if (i > 0)
                 out += ", ";
             out += shortest_decimal(
@@ -84,25 +84,25 @@ namespace {
         return out;
     }
 
-    std::string f_number_text(const ExifValue& value)
+    std::string f_number_text(const ExifValue& value, std::size_t limit)
     {
         if (auto rationals = std::get_if<std::vector<Rational>>(&value))
-            return quotients(*rationals);
+            return quotients(*rationals, limit);
         if (auto srationals = std::get_if<std::vector<SRational>>(&value))
-            return quotients(*srationals);
-        return exif_general_text(value);
+            return quotients(*srationals, limit);
+        return exif_general_text(value, limit);
     }
 
     // Exposure times below a second read as the photographer's "1/x".
-    std::string exposure_time_text(const ExifValue& value)
+    std::string exposure_time_text(const ExifValue& value, std::size_t limit)
     {
         auto rationals = std::get_if<std::vector<Rational>>(&value);
         if (rationals == nullptr || rationals->empty())
-            return exif_general_text(value);
+            return exif_general_text(value, limit);
         auto [n, d] = rationals->front();
         if (n < d) {
             if (n == 0)
-                return exif_general_text(value);
+                return exif_general_text(value, limit);
             return "1/" + shortest_decimal(static_cast<double>(d) / static_cast<double>(n));
         }
         return shortest_decimal(static_cast<double>(n) / static_cast<double>(d));
@@ -110,25 +110,29 @@ namespace {
 
 } // namespace
 
-std::string exif_value_text(ExifTag tag, const ExifValue& value)
+std::string exif_value_text(ExifTag tag, const ExifValue& value, std::size_t limit)
 {
     switch (tag) {
     case tags::date_time_original:
-        return date_text(value);
+        return date_text(value, limit);
     case tags::focal_length_in_35mm_film:
-        return focal_length_text(value);
+        return focal_length_text(value, limit);
     case tags::f_number:
-        return f_number_text(value);
+        return f_number_text(value, limit);
     case tags::exposure_time:
-        return exposure_time_text(value);
+        return exposure_time_text(value, limit);
     default:
-        return exif_general_text(value);
+        return exif_general_text(value, limit);
     }
 }
 
-std::string exif_fact_text(ExifTag tag, const ExifValue& value)
+// The bound holds for the text before its quotation marks are trimmed: a cut text must never
+// pass for a whole one once trimmed.
+std::optional<std::string> exif_fact_text(ExifTag tag, const ExifValue& value)
 {
-    auto text = exif_value_text(tag, value);
+    auto text = exif_value_text(tag, value, max_fact_text_bytes);
+    if (text.size() > max_fact_text_bytes)
+        return std::nullopt;
     if (tag == tags::make || tag == tags::model || tag == tags::lens_model)
         return trim_quotes(text);
     return text;

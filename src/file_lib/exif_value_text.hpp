@@ -3,16 +3,18 @@
 #include "file_lib/exif_tags.hpp"
 #include "file_lib/exif_value.hpp"
 
+#include <optional>
 #include <string>
 
 namespace velmora::file_lib {
 
 // The text of a field's value; DateTimeOriginal, FocalLengthIn35mmFilm, FNumber and ExposureTime
-// have rules of their own, every other tag takes the general text.
-std::string exif_value_text(ExifTag tag, const ExifValue& value);
+// have rules of their own, every other tag takes the general text. As there, a text past limit
+// bytes is cut after the element that passes it.
+std::string exif_value_text(ExifTag tag, const ExifValue& value, std::size_t limit = std::string::npos);
 
 // The ExifData text of a field: exif_value_text, and for Make, Model and LensModel without the
-// surrounding quotation marks.
-std::string exif_fact_text(ExifTag tag, const ExifValue& value);
+// surrounding quotation marks. Nothing when the value's text is longer than max_fact_text_bytes.
+std::optional<std::string> exif_fact_text(ExifTag tag, const ExifValue& value);
 
 } // namespace velmora::file_lib

@@ -13,6 +13,9 @@
 #include "platform/file_reader.hpp"
 
 #include <array>
+#include <new>
+#include <stdexcept>
+#include <string_view>
 
 namespace velmora::file_lib {
 
@@ -20,23 +23,41 @@ namespace {
 
 using readers::TagGroup;
 
+constexpr char out_of_memory[] = "Not enough memory to read the metadata";
+
 struct FactSource {
     std::optional<std::string> ExifData::*slot;
     TagGroup group;
     ExifTag tag;
+    std::string_view name; // the tag's name in Exif 2.32, for the error text
 };
 
 // Where each fact of an image comes from, in the order they are looked up.
 constexpr std::array<FactSource, 8> image_facts { {
-    { &ExifData::date, TagGroup::exif, tags::date_time_original },
-    { &ExifData::make, TagGroup::tiff, tags::make },
-    { &ExifData::camera, TagGroup::tiff, tags::model },
-    { &ExifData::lens, TagGroup::exif, tags::lens_model },
-    { &ExifData::focal_length, TagGroup::exif, tags::focal_length_in_35mm_film },
-    { &ExifData::aperture, TagGroup::exif, tags::f_number },
-    { &ExifData::shutter, TagGroup::exif, tags::exposure_time },
-    { &ExifData::iso, TagGroup::exif, tags::photographic_sensitivity },
+    { &ExifData::date, TagGroup::exif, tags::date_time_original, "DateTimeOriginal" },
+    { &ExifData::make, TagGroup::tiff, tags::make, "Make" },
+    { &ExifData::camera, TagGroup::tiff, tags::model, "Model" },
+    { &ExifData::lens, TagGroup::exif, tags::lens_model, "LensModel" },
+    { &ExifData::focal_length, TagGroup::exif, tags::focal_length_in_35mm_film, "FocalLengthIn35mmFilm" },
+    { &ExifData::aperture, TagGroup::exif, tags::f_number, "FNumber" },
+    { &ExifData::shutter, TagGroup::exif, tags::exposure_time, "ExposureTime" },
+    { &ExifData::iso, TagGroup::exif, tags::photographic_sensitivity, "PhotographicSensitivity" },
 } };
+
+// A value too long for any name fails the file rather than vanishing: the page then shows why
+// the file has no metadata, and no rule works from a part of a value.
+std::string too_long(std::string_view name)
+{
+    return std::string(name) + " value too long (text over " + std::to_string(max_fact_text_bytes) + " bytes)";
+}
+
+Result<std::string> track_fact_text(const TrackItem& item, std::string_view name)
+{
+    auto text = track_item_text(item);
+    if (text.size() > max_fact_text_bytes)
+        return fail(too_long(name));
+    return text;
+}
 
 struct Probed {
     platform::FileReader file;
@@ -71,8 +92,13 @@ Result<ExifData> read_image(const std::string& path)
     auto record = TRY(readers::read_exif_record(source));
     ExifData data;
     for (auto const& fact : image_facts) {
-        if (auto value = record.lookup(fact.group, fact.tag))
-            data.*fact.slot = exif_fact_text(fact.tag, *value);
+        auto field = record.find(fact.group, fact.tag);
+        if (!field)
+            continue;
+        auto text = exif_fact_text(fact.tag, TRY(record.read_value(*field)));
+        if (!text)
+            return fail(too_long(fact.name));
+        data.*fact.slot = std::move(*text);
     }
     return data;
 }
@@ -89,9 +115,9 @@ Result<ExifData> read_video(Probed& probed)
             data.date = std::move(*text);
     }
     if (track.make)
-        data.make = track_item_text(*track.make);
+        data.make = TRY(track_fact_text(*track.make, "Make"));
     if (track.model)
-        data.camera = track_item_text(*track.model);
+        data.camera = TRY(track_fact_text(*track.model, "Model"));
     return data;
 }
 
@@ -108,11 +134,20 @@ Result<ExifData> read_metadata(const std::string& path)
 ExifOutcome read_exif_data(const std::string& path)
 {
     ExifOutcome outcome;
-    auto data = read_metadata(path);
-    if (data)
-        outcome.exif_data = std::move(*data);
-    else
-        outcome.exif_error = std::move(data).error();
+    // Every read is bounded, so this is a last guard: one file must never end the listing.
+    try {
+        auto data = read_metadata(path);
+        if (data)
+            outcome.exif_data = std::move(*data);
+        else
+            outcome.exif_error = std::move(data).error();
+    } catch (const std::bad_alloc&) {
+        outcome = {};
+        outcome.exif_error = out_of_memory;
+    } catch (const std::length_error&) {
+        outcome = {};
+        outcome.exif_error = out_of_memory;
+    }
     return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/os_error.hpp"
 
 #include <cerrno>
+#include <new>
 
 namespace velmora::files_api {
 
@@ -49,9 +50,7 @@ FileData make_record(std::string pathname, const FileAttributes& attributes)
     return record;
 }
 
-} // namespace
-
-Result<std::vector<FileData>> get_files_from_dir(std::string_view dir_path)
+Result<std::vector<FileData>> list_dir(std::string_view dir_path)
 {
     if (dir_path.empty())
         return fail(platform::os_error_text(ENOENT));
@@ -72,12 +71,12 @@ Result<std::vector<FileData>> get_files_from_dir(std::string_view dir_path)
     return files;
 }
 
-Result<std::vector<FileData>> get_files_from_paths(std::span<const std::string_view> paths)
+Result<std::vector<FileData>> list_paths(std::span<const std::string_view> paths)
 {
     if (paths.size() == 1) {
         auto attributes = TRY(platform::query_attributes(paths[0], platform::FollowLinks::yes));
         if (attributes.kind == FileKind::directory)
-            return get_files_from_dir(paths[0]);
+            return list_dir(paths[0]);
     }
     std::vector<FileData> files;
     for (auto path : paths) {
@@ -89,6 +88,29 @@ Result<std::vector<FileData>> get_files_from_paths(std::span<const std::string_v
         files.push_back(make_record(std::string(path), attributes));
     }
     return files;
+}
+
+// Each record is bounded, but a folder may hold more files than memory: the command then
+// answers with the system's text for it rather than ending the program.
+template<typename List> Result<std::vector<FileData>> answering_out_of_memory(List list)
+{
+    try {
+        return list();
+    } catch (const std::bad_alloc&) {
+        return fail(platform::os_error_text(ENOMEM));
+    }
+}
+
+} // namespace
+
+Result<std::vector<FileData>> get_files_from_dir(std::string_view dir_path)
+{
+    return answering_out_of_memory([&] { return list_dir(dir_path); });
+}
+
+Result<std::vector<FileData>> get_files_from_paths(std::span<const std::string_view> paths)
+{
+    return answering_out_of_memory([&] { return list_paths(paths); });
 }
 
 } // namespace velmora::files_api

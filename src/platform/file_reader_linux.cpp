@@ -2,6 +2,7 @@
 
 #include "platform/os_error.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -16,11 +17,22 @@ Result<FileReader> FileReader::open(const std::string& path)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(last_os_error_text());
-    return FileReader(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        auto error = last_os_error_text();
+        ::close(fd);
+        return fail(error);
+    }
+    std::optional<std::uint64_t> limit;
+    if (S_ISREG(info.st_mode))
+        limit = static_cast<std::uint64_t>(info.st_size);
+    return FileReader(fd, limit);
 }
 
 FileReader::FileReader(FileReader&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
+    , m_limit(other.m_limit)
+    , m_position(other.m_position)
 {
 }
 
@@ -29,6 +41,8 @@ FileReader& FileReader::operator=(FileReader&& other) noexcept
     if (this != &other) {
         close();
         m_fd = std::exchange(other.m_fd, -1);
+        m_limit = other.m_limit;
+        m_position = other.m_position;
     }
     return *this;
 }
@@ -42,12 +56,26 @@ void FileReader::close()
     m_fd = -1;
 }
 
+std::size_t FileReader::within_limit(std::size_t wanted) const
+{
+    if (!m_limit)
+        return wanted;
+    if (m_position >= *m_limit)
+        return 0;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(wanted, *m_limit - m_position));
+}
+
 Result<std::size_t> FileReader::read_some(std::span<std::byte> out)
 {
+    auto wanted = within_limit(out.size());
+    if (wanted == 0 && m_fd >= 0)
+        return 0;
     while (true) {
-        ssize_t got = ::read(m_fd, out.data(), out.size());
-        if (got >= 0)
+        ssize_t got = ::read(m_fd, out.data(), wanted);
+        if (got >= 0) {
+            m_position += static_cast<std::uint64_t>(got);
             return static_cast<std::size_t>(got);
+        }
         if (errno != EINTR)
             return fail(last_os_error_text());
     }
@@ -55,9 +83,12 @@ Result<std::size_t> FileReader::read_some(std::span<std::byte> out)
 
 Result<std::size_t> FileReader::read(std::span<std::byte> out)
 {
+    auto wanted = within_limit(out.size());
+    if (wanted == 0 && m_fd >= 0)
+        return 0;
     std::size_t done = 0;
-    while (done < out.size()) {
-        ssize_t got = ::read(m_fd, out.data() + done, out.size() - done);
+    while (done < wanted) {
+        ssize_t got = ::read(m_fd, out.data() + done, wanted - done);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -66,6 +97,7 @@ Result<std::size_t> FileReader::read(std::span<std::byte> out)
         if (got == 0)
             break;
         done += static_cast<std::size_t>(got);
+        m_position += static_cast<std::uint64_t>(got);
     }
     return done;
 }
@@ -76,11 +108,14 @@ Result<void> FileReader::seek(std::uint64_t offset)
         return fail(os_error_text(EINVAL));
     if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0)
         return fail(last_os_error_text());
+    m_position = offset;
     return {};
 }
 
 Result<std::uint64_t> FileReader::size() const
 {
+    if (m_limit)
+        return *m_limit;
     struct stat info {};
     if (::fstat(m_fd, &info) != 0)
         return fail(last_os_error_text());

@@ -72,5 +72,29 @@ TEST(BufferedReader, ReadsWhatLiesAtItsPosition)
     }
 }
 
+// The JPEG reader passes over scan data with this, so it must find the byte across buffer refills
+// and leave it unread.
+TEST(BufferedReader, SkipsToTheNextByteOfAValue)
+{
+    ByteVector file(5000, std::byte { 0x11 });
+    for (std::size_t at : { 0u, 5u, 1023u, 1024u, 3000u })
+        file[at] = std::byte { 0xFF };
+    MemorySource source(file);
+    BufferedReader reader(source, 1024);
+    for (std::uint64_t at : { 0u, 5u, 1023u, 1024u, 3000u }) {
+        auto found = reader.skip_to(0xFF);
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(*found) << at;
+        EXPECT_EQ(reader.position(), at);
+        auto byte = reader.read_byte();
+        ASSERT_TRUE(byte);
+        EXPECT_EQ(*byte, std::optional<std::uint8_t>(0xFF)) << at;
+    }
+    auto past_the_last = reader.skip_to(0xFF);
+    ASSERT_TRUE(past_the_last);
+    EXPECT_FALSE(*past_the_last);
+    EXPECT_EQ(reader.position(), file.size());
+}
+
 } // namespace
 } // namespace velmora::test

@@ -222,6 +222,30 @@ ByteVector ebml_header(std::string_view doc_type)
     return ebml_element(0x1A45DFA3, version + ebml_element(0x4282, bytes_of(doc_type)));
 }
 
+const std::vector<std::uint16_t> all_fact_tags { file_lib::tags::date_time_original, file_lib::tags::make,
+    file_lib::tags::model, file_lib::tags::lens_model, file_lib::tags::focal_length_in_35mm_film, file_lib::tags::f_number,
+    file_lib::tags::exposure_time, file_lib::tags::photographic_sensitivity };
+
+ByteVector shared_value_tiff(const std::vector<std::uint16_t>& fact_tags, std::uint16_t type, std::uint32_t count,
+    const ByteVector& value, ByteOrder order)
+{
+    using namespace file_lib;
+    // The value's offset is the size of the block without it, which the offset does not change.
+    auto build = [&](std::uint32_t value_offset) {
+        TiffBuilder tiff(order);
+        auto ifd0 = tiff.directory();
+        auto exif = tiff.directory();
+        tiff.pointer(ifd0, tags::exif_ifd_pointer, exif);
+        for (auto tag : fact_tags) {
+            bool primary = tag == tags::make || tag == tags::model;
+            tiff.entry_at(primary ? ifd0 : exif, tag, type, count, value_offset);
+        }
+        return tiff.build();
+    };
+    auto block = build(static_cast<std::uint32_t>(build(0).size()));
+    return block + value;
+}
+
 ByteVector sample_tiff(std::string_view make, std::string_view date)
 {
     using namespace file_lib;

@@ -81,6 +81,15 @@ ByteVector ebml_element(std::uint32_t id, const ByteVector& body);
 ByteVector ebml_unknown_size(std::uint32_t id, const ByteVector& body);
 ByteVector ebml_header(std::string_view doc_type);
 
+// A TIFF block whose fields named by fact_tags (of IFD0 for Make and Model, else of the Exif
+// directory) all point at one value of count elements of type, whose bytes, value, end the block.
+// The value may be shorter than count says: a file made sparse past it holds the rest.
+ByteVector shared_value_tiff(const std::vector<std::uint16_t>& fact_tags, std::uint16_t type, std::uint32_t count,
+    const ByteVector& value, ByteOrder order = ByteOrder::big);
+
+// The eight fact tags, to make every fact point at the same bytes.
+extern const std::vector<std::uint16_t> all_fact_tags;
+
 // A small TIFF block with Make and an Exif directory holding DateTimeOriginal.
 ByteVector sample_tiff(std::string_view make = "Canon", std::string_view date = "2024:05:01 08:30:00");
 

@@ -13,15 +13,21 @@ namespace {
 using namespace file_lib;
 using readers::TagGroup;
 
-Result<readers::ExifRecord> read_image(const ByteVector& file)
+// The error of reading the file, or nothing.
+std::optional<std::string> error_of(const ByteVector& file)
 {
     readers::MemorySource source(file);
-    return readers::read_exif_record(source);
+    auto record = readers::read_exif_record(source);
+    if (record)
+        return std::nullopt;
+    return record.error();
 }
 
 std::optional<std::string> make_of(const ByteVector& file)
 {
-    auto record = read_image(file);
+    // A TIFF file's record reads its values from the source, so the source outlives the lookup.
+    readers::MemorySource source(file);
+    auto record = readers::read_exif_record(source);
     if (!record)
         return record.error();
     auto value = record->lookup(TagGroup::tiff, tags::make);
@@ -79,9 +85,7 @@ TEST(JpegExif, SegmentErrors)
         { "Exif block broken", jpeg_soi() + jpeg_exif_segment(bytes_of("MM\0*")), "Truncated TIFF header" },
     };
     for (auto const& c : cases) {
-        auto record = read_image(c.file);
-        ASSERT_FALSE(record) << c.name;
-        EXPECT_EQ(record.error(), c.error) << c.name;
+        EXPECT_EQ(error_of(c.file), c.error) << c.name;
     }
 }
 
@@ -99,9 +103,7 @@ TEST(ImageContainer, OtherFormatsAreUnknown)
 {
     for (auto const& file : { bytes_of("\x89PNG\r\n\x1A\n...."), bytes_of("RIFF\0\0\0\0WEBPVP8 "), bytes_of("GIF89a"), ByteVector {},
              ftyp("heic", { "heic" }) }) {
-        auto record = read_image(file);
-        ASSERT_FALSE(record);
-        EXPECT_EQ(record.error(), "Unknown image format");
+        EXPECT_EQ(error_of(file), "Unknown image format");
     }
 }
 

@@ -9,7 +9,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora::test {
 namespace {
@@ -53,6 +55,13 @@ public:
         return path.string();
     }
     std::string path(std::string_view name) const { return (m_path / name).string(); }
+    // Writes bytes, then makes the file size bytes long; what lies past bytes is a hole of zeros.
+    std::string write_sparse(std::string_view name, const ByteVector& bytes, std::uint64_t size) const
+    {
+        auto path = write(name, bytes);
+        fs::resize_file(path, size);
+        return path;
+    }
 
 private:
     static int next()
@@ -164,6 +173,109 @@ TEST(MetadataOfOneFile, VideoFactsFromBuiltFiles)
     ASSERT_TRUE(outcome.exif_data) << *outcome.exif_error;
     // A video's make is its item's text as stored: quotation marks stay.
     EXPECT_EQ(facts_of(*outcome.exif_data), (Facts { "1904-01-01 00:00:00", "\"Apple\"", none, none, none, none, none, none }));
+}
+
+std::string too_long(std::string_view name) { return std::string(name) + " value too long (text over 2048 bytes)"; }
+
+ByteVector jpeg_with(const ByteVector& tiff) { return jpeg_soi() + jpeg_exif_segment(tiff) + jpeg_eoi(); }
+
+TEST(MetadataOfOneFile, AValueWhoseTextPassesTheBoundFailsTheFile)
+{
+    using namespace file_lib;
+    ByteVector largest_doubles;
+    for (int i = 0; i < 8000; ++i)
+        largest_doubles = largest_doubles + be64(0x7FEFFD8F15D42434); // about 1.797e308, 309 digits
+    auto long_make = [](std::size_t length) {
+        auto item = box("data", be32(1) + be32(0) + bytes_of(std::string(length, 'A')));
+        auto hdlr = full_box("hdlr", 0, be32(0) + bytes_of("mdta") + ByteVector(13));
+        auto keys = box("keys", be32(0) + be32(1) + be32(32) + bytes_of("mdta") + bytes_of("com.apple.quicktime.make"));
+        auto items = box("ilst", box(std::string_view("\0\0\0\1", 4), item));
+        return ftyp("qt  ", {}) + box("moov", box("meta", hdlr + keys + items));
+    };
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string error;
+    };
+    // A 64 KB JPEG once gave eight texts of 2.5 million characters, and a sparse TIFF as many
+    // empty pieces as its value had zero bytes.
+    const Case cases[] = {
+        { "eight facts on 8,000 doubles",
+            dir.write("doubles.jpg", jpeg_with(shared_value_tiff(all_fact_tags, 12, 8000, largest_doubles))),
+            too_long("DateTimeOriginal") },
+        { "eight facts on 60,000 zero bytes",
+            dir.write("zeros.jpg", jpeg_with(shared_value_tiff(all_fact_tags, 2, 60000, ByteVector(60000)))),
+            too_long("DateTimeOriginal") },
+        { "the first fact past the bound is named",
+            dir.write("model.jpg", jpeg_with(shared_value_tiff({ tags::model, tags::lens_model }, 2, 3000, ByteVector(3000, std::byte { 'a' })))),
+            too_long("Model") },
+        { "a sparse TIFF with 100 MB of zero bytes in Make",
+            dir.write_sparse("zeros.tif", shared_value_tiff({ tags::make }, 2, 100'000'000, {}), 100'001'000),
+            too_long("Make") },
+        { "a video's make item", dir.write("make.mov", long_make(3000)), too_long("Make") },
+    };
+    for (auto const& c : cases) {
+        auto outcome = read_exif_data(c.path);
+        EXPECT_FALSE(outcome.exif_data) << c.name;
+        EXPECT_EQ(outcome.exif_error, c.error) << c.name;
+    }
+
+    auto make_at_bound = read_exif_data(dir.write("bound.mov", long_make(2048)));
+    ASSERT_TRUE(make_at_bound.exif_data) << *make_at_bound.exif_error;
+    EXPECT_EQ(make_at_bound.exif_data->make, std::string(2048, 'A'));
+}
+
+TEST(MetadataOfOneFile, ATiffFileIsReadWhereItsOffsetsPoint)
+{
+    using namespace file_lib;
+    constexpr std::uint64_t gib = 1 << 30;
+    // A value at the very end of the file, and one that would run a byte past it.
+    auto value_at_end = [](std::uint32_t offset) {
+        TiffBuilder tiff;
+        auto ifd0 = tiff.directory();
+        auto exif = tiff.directory();
+        tiff.ascii(ifd0, tags::make, std::string_view("Canon\0", 6));
+        tiff.pointer(ifd0, tags::exif_ifd_pointer, exif);
+        tiff.entry_at(exif, tags::lens_model, 2, 6, offset);
+        return tiff.build();
+    };
+    ScratchDir dir;
+    auto empty_chain = [] {
+        TiffBuilder tiff;
+        tiff.first_offset(0);
+        return tiff.build();
+    }();
+    auto at_end = dir.write_sparse("end.tif", value_at_end(gib - 6), gib);
+    {
+        int fd = ::open(at_end.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "Leica\0", 6, gib - 6), 6);
+        ::close(fd);
+    }
+    struct Case {
+        const char* name;
+        std::string path;
+        std::optional<Facts> facts;
+        std::optional<std::string> error;
+    };
+    const std::vector<Case> cases {
+        { "1 GiB whose first directory offset is 0", dir.write_sparse("empty.tif", empty_chain, gib),
+            Facts { none, none, none, none, none, none, none, none }, none },
+        { "1 GiB behind a small block", dir.write_sparse("sample.tif", sample_tiff("Nikon"), gib),
+            Facts { "2024-05-01 08:30:00", "Nikon", none, none, none, none, none, none }, none },
+        { "a value in the file's last bytes", at_end, Facts { none, "Canon", none, "Leica", none, none, none, none }, none },
+        { "a value one byte past the end", dir.write_sparse("past.tif", value_at_end(gib - 5), gib), none,
+            "Truncated field value" },
+    };
+    for (auto const& c : cases) {
+        auto outcome = read_exif_data(c.path);
+        EXPECT_EQ(outcome.exif_error, c.error) << c.name;
+        if (c.facts && outcome.exif_data) {
+            EXPECT_EQ(facts_of(*outcome.exif_data), *c.facts) << c.name;
+        }
+        EXPECT_EQ(outcome.exif_data.has_value(), c.facts.has_value()) << c.name;
+    }
 }
 
 TEST(MetadataOfOneFile, AFifoDoesNotHang)

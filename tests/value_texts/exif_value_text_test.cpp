@@ -151,5 +151,54 @@ namespace {
         });
     }
 
+    // Values as long as the reader hands them over at most; a text past the bound is refused
+    // whole, never cut, and the rules that decide on the first element alone still give theirs.
+    TEST(ExifFactText, TextsPastTheBoundAreRefused)
+    {
+        const double largest = 1.797e308;
+        const std::string largest_text = "1797" + std::string(305, '0');
+        std::string six_largest = largest_text;
+        for (int i = 1; i < 6; ++i)
+            six_largest += ", " + largest_text;
+        std::string hex_ab = "0x";
+        for (int i = 0; i < 1023; ++i)
+            hex_ab += "ab";
+        std::vector<Rational> exposures(max_value_elements, Rational { 1, 250 });
+        std::vector<Rational> zero_exposures(max_value_elements, Rational { 0, 1 });
+        struct Case {
+            const char* name;
+            ExifTag tag;
+            ExifValue value;
+            std::optional<std::string> text;
+        };
+        const Case cases[] = {
+            { "quoted text of exactly the bound", tags::lens_model, ascii(std::string(2046, 'a') + '\0'),
+                std::string(2046, 'a') },
+            { "one byte more", tags::lens_model, ascii(std::string(2047, 'a') + '\0'), std::nullopt },
+            // Quotes are trimmed after the bound is checked: 2,047 bytes would fit once trimmed.
+            { "trimming does not save a cut text", tags::make, ascii(std::string(2045, 'a') + "\0\0"s),
+                std::nullopt },
+            { "six largest doubles", tags::photographic_sensitivity, std::vector<double>(6, largest), six_largest },
+            { "seven largest doubles", tags::photographic_sensitivity, std::vector<double>(7, largest), std::nullopt },
+            { "zero bytes, each an empty piece", tags::model, ascii(std::string(max_value_elements, '\0')),
+                std::nullopt },
+            { "undefined bytes at the bound", tags::make, UndefinedBytes { std::vector<std::uint8_t>(1023, 0xAB) },
+                hex_ab },
+            { "undefined bytes past it", tags::make, UndefinedBytes { std::vector<std::uint8_t>(1024, 0xAB) },
+                std::nullopt },
+            { "exposure decided by its first element", tags::exposure_time, exposures, "1/250" },
+            { "exposure quoting every element", tags::exposure_time, zero_exposures, std::nullopt },
+            { "dividing every element", tags::f_number, exposures, std::nullopt },
+            { "focal length decided by its first element", tags::focal_length_in_35mm_film,
+                std::vector<std::uint16_t>(max_value_elements, 0), "unknown" },
+            { "date decided by its first 19 bytes", tags::date_time_original,
+                ascii("2024:05:01 08:30:00" + std::string(max_value_elements, 'x')), "2024-05-01 08:30:00" },
+            { "date quoting a long first piece", tags::date_time_original,
+                ascii("2024/05/01 08:30:00" + std::string(max_value_elements, 'x')), std::nullopt },
+        };
+        for (auto const& c : cases)
+            EXPECT_EQ(exif_fact_text(c.tag, c.value), c.text) << c.name;
+    }
+
 } // namespace
 } // namespace velmora::file_lib

@@ -78,6 +78,21 @@ Result<std::optional<std::uint8_t>> BufferedReader::read_byte()
     return std::optional<std::uint8_t>(std::to_integer<std::uint8_t>(m_buffer[m_begin++]));
 }
 
+Result<bool> BufferedReader::skip_to(std::uint8_t byte)
+{
+    while (true) {
+        auto buffered = m_end - m_begin;
+        if (auto found = std::memchr(m_buffer.data() + m_begin, byte, buffered)) {
+            m_begin = static_cast<std::size_t>(static_cast<const std::byte*>(found) - m_buffer.data());
+            return true;
+        }
+        m_begin = m_end = 0;
+        TRY(fill(1));
+        if (m_begin == m_end)
+            return false;
+    }
+}
+
 Result<void> BufferedReader::skip(std::uint64_t count)
 {
     if (count <= m_end - m_begin) {

@@ -23,6 +23,9 @@ public:
     // The next byte, or nothing at the end of the source.
     Result<std::optional<std::uint8_t>> read_byte();
     Result<void> skip(std::uint64_t count);
+    // Passes over the bytes before the next one equal to byte, leaving that one to be read;
+    // false when the source ends first.
+    Result<bool> skip_to(std::uint8_t byte);
     Result<void> seek(std::uint64_t position);
     std::uint64_t position() const { return m_source_position - (m_end - m_begin); }
     Result<std::uint64_t> size() { return m_source.size(); }

@@ -7,7 +7,6 @@
 #include "file_lib/readers/reader_errors.hpp"
 
 #include <algorithm>
-#include <new>
 
 namespace velmora::file_lib::readers {
 
@@ -53,27 +52,13 @@ Container container_of(Bytes prefix)
     return Container::unknown;
 }
 
-// A TIFF file is its own TIFF block, so it is read whole. Its offsets are 32-bit (TIFF 6.0,
-// section 2), so nothing past 4 GiB can be part of it: a larger file is read only that far.
-Result<std::vector<std::byte>> read_to_end(BufferedReader& reader)
+// A TIFF file is its own TIFF block. It is read by offsets, where its directories and values
+// point, never whole: its size says what "past the end" means, and a value's bytes are read when
+// it is looked up.
+Result<TiffBlock> tiff_file_block(ByteSource& source)
 {
-    constexpr std::size_t step = 1 << 16;
-    constexpr std::uint64_t addressable = std::uint64_t { 1 } << 32;
-    std::vector<std::byte> block;
-    try {
-        while (block.size() < addressable) {
-            auto start = block.size();
-            block.resize(start + step);
-            auto got = TRY(reader.read(std::span(block).subspan(start)));
-            block.resize(start + got);
-            if (got < step)
-                return block;
-        }
-    } catch (const std::bad_alloc&) {
-        // A huge file must cost its metadata, not the listing.
-        return fail(errors::tiff_too_large);
-    }
-    return block;
+    auto size = TRY(source.size());
+    return TiffBlock(source, std::min(size, max_tiff_block_bytes));
 }
 
 } // namespace
@@ -84,7 +69,7 @@ Result<ExifRecord> read_exif_record(ByteSource& source)
     auto prefix = TRY(reader.peek(container_test_bytes));
     switch (container_of(prefix)) {
     case Container::tiff:
-        return parse_tiff(TRY(read_to_end(reader)));
+        return parse_tiff(TRY(tiff_file_block(source)));
     case Container::jpeg:
         return parse_tiff(TRY(find_jpeg_exif(reader)));
     case Container::heif:

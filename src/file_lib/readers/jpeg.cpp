@@ -34,9 +34,9 @@ Result<std::uint8_t> next_byte(BufferedReader& reader)
 // Passes over bytes up to the next FF and the FF bytes that repeat; gives the marker after them.
 Result<std::uint8_t> next_marker(BufferedReader& reader)
 {
+    if (!TRY(reader.skip_to(marker_prefix)))
+        return fail(errors::broken_jpeg);
     auto byte = TRY(next_byte(reader));
-    while (byte != marker_prefix)
-        byte = TRY(next_byte(reader));
     while (byte == marker_prefix)
         byte = TRY(next_byte(reader));
     return byte;

@@ -36,7 +36,6 @@ inline constexpr char truncated_field_value[] = "Truncated field value";
 inline constexpr char invalid_pointer[] = "Invalid pointer";
 inline constexpr char unexpected_next_ifd[] = "Unexpected next IFD";
 inline constexpr char too_many_fields[] = "Too many IFD entries";
-inline constexpr char tiff_too_large[] = "TIFF file too large to read";
 
 // JPEG (ITU-T T.81, annex B).
 inline constexpr char unexpected_soi[] = "Unexpected SOI";

@@ -2,6 +2,7 @@
 
 #include "file_lib/readers/reader_errors.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -12,9 +13,13 @@ namespace {
 
 constexpr std::uint16_t forty_two = 42;
 constexpr std::size_t header_bytes = 8;
+constexpr std::size_t count_bytes = 2;
 constexpr std::size_t entry_bytes = 12;
+constexpr std::size_t next_offset_bytes = 4;
 constexpr std::size_t inline_value_bytes = 4;
+constexpr std::uint16_t type_ascii = 2;
 constexpr std::uint16_t type_long = 4;
+constexpr std::uint16_t type_undefined = 7;
 constexpr std::uint16_t type_ifd = 13; // TIFF Technical Note 1: a LONG that points at a directory
 
 // Element sizes of the TIFF 6.0 field types 1 to 12 (section 2, "Types"); 0 for any other code.
@@ -38,8 +43,9 @@ constexpr std::array<SubDirectory, 3> sub_directories { {
 
 class TiffParser {
 public:
-    TiffParser(Bytes block, ByteOrder order)
-        : m_cursor(block, order)
+    TiffParser(const TiffBlock& block, ByteOrder order)
+        : m_block(block)
+        , m_order(order)
     {
     }
 
@@ -57,39 +63,56 @@ public:
     std::vector<TiffField> take_fields() { return std::move(m_fields); }
 
 private:
-    // Reads one directory and the sub-directories it points to; gives its next-directory offset.
-    Result<std::uint32_t> parse_directory(std::uint64_t offset, std::uint8_t number, TagGroup group)
+    std::uint32_t u32_at(Bytes bytes, std::size_t at) const
     {
-        if (!m_cursor.seek(offset) || m_cursor.remaining() < 2)
-            return fail(errors::truncated_ifd_count);
-        auto count = *m_cursor.u16();
-        if (static_cast<std::uint64_t>(count) * entry_bytes > m_cursor.remaining())
-            return fail(errors::truncated_ifd);
-        auto entries_start = m_cursor.position();
-        auto next_position = entries_start + count * entry_bytes;
-        for (std::size_t i = 0; i < count; ++i)
-            TRY(parse_entry(entries_start + i * entry_bytes, number, group));
-        m_cursor.seek(next_position);
-        return or_fail(m_cursor.u32(), errors::truncated_next_ifd);
+        ByteCursor cursor(bytes.subspan(at, 4), m_order);
+        return *cursor.u32();
     }
 
-    Result<void> parse_entry(std::size_t at, std::uint8_t number, TagGroup group)
+    // Reads one directory and the sub-directories it points to; gives its next-directory offset.
+    // Each level keeps its own entries, since a sub-directory is read while they are walked.
+    Result<std::uint32_t> parse_directory(std::uint64_t offset, std::uint8_t number, TagGroup group)
+    {
+        auto size = m_block.size();
+        if (offset > size || size - offset < count_bytes)
+            return fail(errors::truncated_ifd_count);
+        std::vector<std::byte> scratch;
+        auto count_field = TRY(m_block.read(offset, count_bytes, scratch, errors::truncated_ifd_count));
+        auto count = *ByteCursor(count_field, m_order).u16();
+        auto entries_start = offset + count_bytes;
+        auto remaining = size - entries_start;
+        std::uint64_t entries_size = std::uint64_t { count } * entry_bytes;
+        if (entries_size > remaining)
+            return fail(errors::truncated_ifd);
+        // The next offset is read with the entries when it is there, saving a read.
+        bool has_next = remaining - entries_size >= next_offset_bytes;
+        auto read_size = static_cast<std::size_t>(entries_size + (has_next ? next_offset_bytes : 0));
+        auto entries = TRY(m_block.read(entries_start, read_size, scratch, errors::truncated_ifd));
+        for (std::size_t i = 0; i < count; ++i)
+            TRY(parse_entry(entries.subspan(i * entry_bytes, entry_bytes), entries_start + i * entry_bytes, number, group));
+        if (!has_next)
+            return fail(errors::truncated_next_ifd);
+        return u32_at(entries, static_cast<std::size_t>(entries_size));
+    }
+
+    Result<void> parse_entry(Bytes entry, std::uint64_t at, std::uint8_t number, TagGroup group)
     {
         if (m_fields.size() == max_tiff_fields)
             return fail(errors::too_many_fields);
-        m_cursor.seek(at);
+        ByteCursor cursor(entry, m_order);
         TiffField field {};
         field.ifd_number = number;
         field.group = group;
-        field.tag = *m_cursor.u16();
-        field.type = *m_cursor.u16();
-        field.count = *m_cursor.u32();
+        field.tag = *cursor.u16();
+        field.type = *cursor.u16();
+        field.count = *cursor.u32();
         field.value_field_offset = at + 8;
         field.value_position = field.value_field_offset;
+        auto value_offset = *cursor.u32();
         auto value_bytes = element_size(field.type) * field.count;
         if (value_bytes > inline_value_bytes) {
-            std::uint64_t value_offset = *m_cursor.u32();
-            if (value_offset > m_cursor.size() || value_bytes > m_cursor.size() - value_offset)
+            auto size = m_block.size();
+            if (value_offset > size || value_bytes > size - value_offset)
                 return fail(errors::truncated_field_value);
             field.value_position = value_offset;
         }
@@ -100,36 +123,48 @@ private:
                 continue;
             if ((field.type != type_long && field.type != type_ifd) || field.count != 1)
                 return fail(errors::invalid_pointer);
-            m_cursor.seek(field.value_field_offset);
-            auto sub_offset = *m_cursor.u32();
-            auto next = TRY(parse_directory(sub_offset, number, sub.to));
+            auto next = TRY(parse_directory(value_offset, number, sub.to));
             if (next != 0)
                 return fail(errors::unexpected_next_ifd);
         }
         return {};
     }
 
-    ByteCursor m_cursor;
+    const TiffBlock& m_block;
+    ByteOrder m_order;
     std::vector<TiffField> m_fields;
 };
 
 template<typename T>
-std::vector<T> read_elements(ByteCursor& cursor, std::uint32_t count, auto read_one)
+std::vector<T> read_elements(ByteCursor& cursor, std::size_t count, auto read_one)
 {
     std::vector<T> elements;
     elements.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         elements.push_back(read_one(cursor));
     return elements;
 }
 
 } // namespace
 
-Result<ExifRecord> parse_tiff(std::vector<std::byte> block)
+Result<Bytes> TiffBlock::read(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const
+{
+    if (!m_source)
+        return Bytes(m_bytes).subspan(static_cast<std::size_t>(offset), count);
+    scratch.resize(count);
+    TRY(m_source->seek(offset));
+    if (TRY(m_source->read(scratch)) != count)
+        return fail(short_error);
+    return Bytes(scratch);
+}
+
+Result<ExifRecord> parse_tiff(TiffBlock block)
 {
     if (block.size() < header_bytes)
         return fail(errors::truncated_tiff_header);
-    ByteCursor cursor(block);
+    std::vector<std::byte> scratch;
+    auto header = TRY(block.read(0, header_bytes, scratch, errors::truncated_tiff_header));
+    ByteCursor cursor(header);
     auto mark = as_text(*cursor.take(2));
     ByteOrder order;
     if (mark == "II")
@@ -145,32 +180,56 @@ Result<ExifRecord> parse_tiff(std::vector<std::byte> block)
 
     TiffParser parser(block, order);
     TRY(parser.parse_chain(first_offset));
-    return ExifRecord(std::move(block), order, parser.take_fields());
+    auto fields = parser.take_fields();
+    return ExifRecord(std::move(block), order, std::move(fields));
+}
+
+Result<ExifRecord> parse_tiff(std::vector<std::byte> block) { return parse_tiff(TiffBlock(std::move(block))); }
+
+const TiffField* ExifRecord::find(TagGroup group, ExifTag tag) const
+{
+    for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
+        if (it->ifd_number == 0 && it->group == group && it->tag == tag)
+            return &*it;
+    }
+    return nullptr;
 }
 
 std::optional<ExifValue> ExifRecord::lookup(TagGroup group, ExifTag tag) const
 {
-    for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
-        if (it->ifd_number == 0 && it->group == group && it->tag == tag)
-            return value_of(*it);
-    }
-    return std::nullopt;
+    auto field = find(group, tag);
+    if (!field)
+        return std::nullopt;
+    return value_of(*field);
 }
 
-// Every value's bytes were checked to lie within the block when its entry was read.
 ExifValue ExifRecord::value_of(const TiffField& field) const
 {
-    ByteCursor cursor(m_block, m_order);
-    cursor.seek(field.value_position);
-    auto count = field.count;
+    auto value = read_value(field);
+    if (!value)
+        return UnknownType { field.type, field.count, field.value_field_offset };
+    return std::move(*value);
+}
+
+// Every value's bytes were checked to lie within the block when its entry was read. Only the
+// first max_value_elements elements are read: that far is enough for any text within the bound.
+Result<ExifValue> ExifRecord::read_value(const TiffField& field) const
+{
+    auto size = element_size(field.type);
+    if (size == 0)
+        return UnknownType { field.type, field.count, field.value_field_offset };
+    auto count = static_cast<std::size_t>(std::min<std::uint64_t>(field.count, max_value_elements));
+    std::vector<std::byte> scratch;
+    auto bytes = TRY(m_block.read(field.value_position, count * size, scratch, errors::truncated_field_value));
+    ByteCursor cursor(bytes, m_order);
     auto u8 = [](ByteCursor& c) { return *c.u8(); };
     auto u16 = [](ByteCursor& c) { return *c.u16(); };
     auto u32 = [](ByteCursor& c) { return *c.u32(); };
     switch (field.type) {
     case 1:
         return read_elements<std::uint8_t>(cursor, count, u8);
-    case 2:
-        return split_ascii(as_text(*cursor.take(count)));
+    case type_ascii:
+        return split_ascii(as_text(bytes));
     case 3:
         return read_elements<std::uint16_t>(cursor, count, u16);
     case 4:
@@ -182,8 +241,7 @@ ExifValue ExifRecord::value_of(const TiffField& field) const
         });
     case 6:
         return read_elements<std::int8_t>(cursor, count, [&](ByteCursor& c) { return static_cast<std::int8_t>(*c.u8()); });
-    case 7: {
-        auto bytes = *cursor.take(count);
+    case type_undefined: {
         UndefinedBytes value;
         value.bytes.reserve(bytes.size());
         for (auto b : bytes)
@@ -201,10 +259,8 @@ ExifValue ExifRecord::value_of(const TiffField& field) const
         });
     case 11:
         return read_elements<float>(cursor, count, [&](ByteCursor& c) { return std::bit_cast<float>(*c.u32()); });
-    case 12:
+    default: // 12, DOUBLE
         return read_elements<double>(cursor, count, [&](ByteCursor& c) { return std::bit_cast<double>(*c.u64()); });
-    default:
-        return UnknownType { field.type, field.count, field.value_field_offset };
     }
 }
 

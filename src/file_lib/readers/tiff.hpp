@@ -4,6 +4,7 @@
 #include "file_lib/exif_tags.hpp"
 #include "file_lib/exif_value.hpp"
 #include "file_lib/readers/byte_cursor.hpp"
+#include "file_lib/readers/byte_source.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -26,31 +27,67 @@ struct TiffField {
     std::uint64_t value_position; // where the value's bytes start
 };
 
+// The bytes of one TIFF block: held in memory (a JPEG's Exif segment, a HEIF file's Exif item),
+// or a source read only where the directories and values point (a TIFF file, which is its own
+// block), so that a large file costs no more memory than a small one.
+class TiffBlock {
+public:
+    explicit TiffBlock(std::vector<std::byte> bytes)
+        : m_bytes(std::move(bytes))
+        , m_size(m_bytes.size())
+    {
+    }
+    // Borrows the source, which must outlive the block; the block is its first size bytes.
+    TiffBlock(ByteSource& source, std::uint64_t size)
+        : m_source(&source)
+        , m_size(size)
+    {
+    }
+
+    std::uint64_t size() const { return m_size; }
+    // The count bytes at offset, which the caller has checked lie within the block. A source read
+    // lands in scratch; a source that gives fewer bytes (the file shrank meanwhile) fails with
+    // short_error.
+    Result<Bytes> read(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const;
+
+private:
+    std::vector<std::byte> m_bytes;
+    ByteSource* m_source = nullptr;
+    std::uint64_t m_size;
+};
+
 // Every field of one TIFF block, in the order they were read.
 class ExifRecord {
 public:
-    ExifRecord(std::vector<std::byte> block, ByteOrder order, std::vector<TiffField> fields)
+    ExifRecord(TiffBlock block, ByteOrder order, std::vector<TiffField> fields)
         : m_block(std::move(block))
         , m_order(order)
         , m_fields(std::move(fields))
     {
     }
 
-    // The value of the primary image's field with this group and tag; of a tag read twice, the
-    // entry read last.
+    // The primary image's field with this group and tag; of a tag read twice, the entry read last.
+    const TiffField* find(TagGroup group, ExifTag tag) const;
+    // The field's value, of which at most max_value_elements elements are read.
+    Result<ExifValue> read_value(const TiffField& field) const;
+    // find and read_value together, for blocks in memory, whose reads cannot fail.
     std::optional<ExifValue> lookup(TagGroup group, ExifTag tag) const;
-    const std::vector<TiffField>& fields() const { return m_fields; }
+    // read_value for blocks in memory; a failed read gives the field as a value of unknown type.
     ExifValue value_of(const TiffField& field) const;
+    const std::vector<TiffField>& fields() const { return m_fields; }
 
 private:
-    std::vector<std::byte> m_block;
+    TiffBlock m_block;
     ByteOrder m_order;
     std::vector<TiffField> m_fields;
 };
 
 inline constexpr std::size_t max_ifd_chain = 8;
 inline constexpr std::size_t max_tiff_fields = 1 << 20;
+// TIFF offsets are 32-bit (TIFF 6.0, section 2), so nothing past 4 GiB can be part of a block.
+inline constexpr std::uint64_t max_tiff_block_bytes = std::uint64_t { 1 } << 32;
 
+Result<ExifRecord> parse_tiff(TiffBlock block);
 Result<ExifRecord> parse_tiff(std::vector<std::byte> block);
 
 } // namespace velmora::file_lib::readers
