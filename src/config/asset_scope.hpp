@@ -15,6 +15,8 @@ public:
 
     // Admits a path the listing answered with, by where it resolves on disk.
     void admit(std::string_view path, Origin origin = Origin::given_path);
+    // Admits every path that other admitted; other is left empty.
+    void admit_all(AssetScope&& other) { m_resolved.merge(other.m_resolved); }
     // True when path, resolved on disk (links followed), is one of the admitted files.
     bool allows(std::string_view path) const;
 

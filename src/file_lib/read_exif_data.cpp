@@ -2,6 +2,7 @@
 
 #include "file_lib/exif_tags.hpp"
 #include "file_lib/exif_value_text.hpp"
+#include "file_lib/readers/buffered_reader.hpp"
 #include "file_lib/readers/byte_source.hpp"
 #include "file_lib/readers/exif_reader.hpp"
 #include "file_lib/readers/media_probe.hpp"
@@ -12,7 +13,9 @@
 #include "file_lib/track_item_text.hpp"
 #include "platform/file_reader.hpp"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -59,37 +62,21 @@ Result<std::string> track_fact_text(const TrackItem& item, std::string_view name
     return text;
 }
 
-struct Probed {
-    platform::FileReader file;
-    std::array<std::byte, readers::probe_head_bytes> head_buffer {};
-    std::size_t head_size = 0;
-    readers::MediaKind kind {};
+// The one read that starts every file: the probe looks at its first bytes, and the readers go on
+// from it. A small file arrives whole in it, a JPEG's Exif segment nearly always, a video's
+// movie box often.
+struct FirstRead {
+    std::array<std::byte, readers::image_buffer_bytes> buffer; // left uninitialised: the read fills it
+    std::size_t size = 0;
 
-    readers::Bytes head() const { return readers::Bytes(head_buffer).first(head_size); }
+    readers::Bytes bytes() const { return readers::Bytes(buffer).first(size); }
 };
 
-Result<Probed> probe(const std::string& path)
+Result<ExifData> read_image(platform::FileReader& file, FirstRead& first)
 {
-    auto file = platform::FileReader::open(path);
-    if (!file)
-        return fail(readers::parse_failed(file.error()));
-    Probed probed { std::move(*file) };
-    auto got = probed.file.read(probed.head_buffer);
-    if (!got)
-        return fail(readers::parse_failed(got.error()));
-    probed.head_size = *got;
-    auto kind = readers::classify_head(probed.head());
-    if (!kind)
-        return fail(readers::errors::unrecognized_format);
-    probed.kind = *kind;
-    return probed;
-}
-
-Result<ExifData> read_image(const std::string& path)
-{
-    auto file = TRY(platform::FileReader::open(path));
     readers::FileSource source(file);
-    auto record = TRY(readers::read_exif_record(source));
+    readers::BufferedReader reader(source, first.buffer, first.size);
+    auto record = TRY(readers::read_exif_record(reader, source));
     ExifData data;
     for (auto const& fact : image_facts) {
         auto field = record.find(fact.group, fact.tag);
@@ -103,11 +90,10 @@ Result<ExifData> read_image(const std::string& path)
     return data;
 }
 
-Result<ExifData> read_video(Probed& probed)
+Result<ExifData> read_video(platform::FileReader& file, const FirstRead& first, readers::MediaKind kind)
 {
-    readers::FileSource source(probed.file);
-    auto track = TRY(readers::read_track(source, probed.head(), probed.kind));
-    probed.file.close();
+    readers::FileSource source(file);
+    auto track = TRY(readers::read_track(source, first.bytes(), kind));
     ExifData data;
     // A date the zone rules cannot place leaves the fact absent rather than failing the file.
     if (track.creation_date) {
@@ -121,22 +107,36 @@ Result<ExifData> read_video(Probed& probed)
     return data;
 }
 
-Result<ExifData> read_metadata(const std::string& path)
+Result<ExifData> read_metadata(platform::FileReader& file)
 {
-    auto probed = TRY(probe(path));
-    if (readers::verdict_of(probed.kind) == readers::Verdict::image)
-        return read_image(path);
-    return read_video(probed);
+    auto first = std::make_unique_for_overwrite<FirstRead>();
+    auto got = file.read(first->buffer);
+    if (!got)
+        return fail(readers::parse_failed(got.error()));
+    first->size = *got;
+    auto head = first->bytes().first(std::min(first->size, readers::probe_head_bytes));
+    auto kind = readers::classify_head(head);
+    if (!kind)
+        return fail(readers::errors::unrecognized_format);
+    if (readers::verdict_of(*kind) == readers::Verdict::image)
+        return read_image(file, *first);
+    return read_video(file, *first, *kind);
 }
 
 } // namespace
 
-ExifOutcome read_exif_data(const std::string& path)
+ExifOutcome read_exif_data(const std::string& path) { return read_exif_data(platform::FileReader::open(path)); }
+
+ExifOutcome read_exif_data(Result<platform::FileReader> opened)
 {
     ExifOutcome outcome;
+    if (!opened) {
+        outcome.exif_error = readers::parse_failed(opened.error());
+        return outcome;
+    }
     // Every read is bounded, so this is a last guard: one file must never end the listing.
     try {
-        auto data = read_metadata(path);
+        auto data = read_metadata(*opened);
         if (data)
             outcome.exif_data = std::move(*data);
         else

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/try.hpp"
 #include "file_lib/exif_data.hpp"
+#include "platform/file_reader.hpp"
 
 #include <string>
 
@@ -9,5 +11,9 @@ namespace velmora::file_lib {
 // Reads the metadata of the file at path. Never fails: an unreadable file or block becomes the
 // outcome's exif_error.
 ExifOutcome read_exif_data(const std::string& path);
+
+// The same for a file that the caller has opened (or failed to open), read from its start on the
+// one descriptor. The file is left open, for the caller to close.
+ExifOutcome read_exif_data(Result<platform::FileReader> opened);
 
 } // namespace velmora::file_lib

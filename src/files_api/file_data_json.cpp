@@ -1,6 +1,10 @@
 #include "files_api/file_data.hpp"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace velmora::files_api {
@@ -29,12 +33,6 @@ namespace {
         }
     }
 
-    void write_key(std::string& out, std::string_view key)
-    {
-        write_json_string(out, key);
-        out.push_back(':');
-    }
-
     void write_optional_string(std::string& out, const std::optional<std::string>& text)
     {
         if (text)
@@ -43,93 +41,89 @@ namespace {
             out += null_literal;
     }
 
-    // No standard formatter takes 128-bit integers, so the digits are produced by hand.
+    // No standard formatter takes 128-bit integers, so the digits of one past 64 bits are
+    // produced by hand; every real size and time fits in 64.
     void write_unsigned(std::string& out, unsigned_128 value)
     {
         std::array<char, 40> digits {};
+        if (value <= std::numeric_limits<std::uint64_t>::max()) {
+            auto end = std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<std::uint64_t>(value)).ptr;
+            out.append(digits.data(), end);
+            return;
+        }
         std::size_t count = 0;
         do {
             digits[count++] = static_cast<char>('0' + static_cast<int>(value % 10));
             value /= 10;
         } while (value != 0);
-        while (count > 0)
-            out.push_back(digits[--count]);
+        std::reverse(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(count));
+        out.append(digits.data(), count);
     }
 
 } // namespace
 
+// Plain runs are appended whole; only the few bytes that need an escape are written one by one.
 void write_json_string(std::string& out, std::string_view text)
 {
     out.push_back('"');
-    for (char c : text) {
+    std::size_t run_start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
         auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+        if (byte >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text.substr(run_start, i - run_start));
+        run_start = i + 1;
+        if (byte >= 0x20) {
             out.push_back('\\');
             out.push_back(c);
-        } else if (byte < 0x20) {
-            auto escape = short_escape(c);
-            if (!escape.empty()) {
-                out += escape;
-            } else {
-                out += "\\u00";
-                out.push_back(hex_digits[byte >> 4]);
-                out.push_back(hex_digits[byte & 0x0F]);
-            }
+        } else if (auto escape = short_escape(c); !escape.empty()) {
+            out += escape;
         } else {
-            out.push_back(c);
+            out += "\\u00";
+            out.push_back(hex_digits[byte >> 4]);
+            out.push_back(hex_digits[byte & 0x0F]);
         }
     }
+    out.append(text.substr(run_start));
     out.push_back('"');
 }
 
+// Each key is written with the punctuation around it as one piece.
 void write_exif_data_json(std::string& out, const file_lib::ExifData& data)
 {
-    out.push_back('{');
-    write_key(out, "Date");
+    out += "{\"Date\":";
     write_optional_string(out, data.date);
-    out.push_back(',');
-    write_key(out, "Make");
+    out += ",\"Make\":";
     write_optional_string(out, data.make);
-    out.push_back(',');
-    write_key(out, "Camera");
+    out += ",\"Camera\":";
     write_optional_string(out, data.camera);
-    out.push_back(',');
-    write_key(out, "Lens");
+    out += ",\"Lens\":";
     write_optional_string(out, data.lens);
-    out.push_back(',');
-    write_key(out, "FocalLength");
+    out += ",\"FocalLength\":";
     write_optional_string(out, data.focal_length);
-    out.push_back(',');
-    write_key(out, "Aperture");
+    out += ",\"Aperture\":";
     write_optional_string(out, data.aperture);
-    out.push_back(',');
-    write_key(out, "Shutter");
+    out += ",\"Shutter\":";
     write_optional_string(out, data.shutter);
-    out.push_back(',');
-    write_key(out, "ISO");
+    out += ",\"ISO\":";
     write_optional_string(out, data.iso);
     out.push_back('}');
 }
 
 void write_file_data_json(std::string& out, const FileData& file)
 {
-    out.push_back('{');
-    write_key(out, "pathname");
+    out += "{\"pathname\":";
     write_json_string(out, file.pathname);
-    out.push_back(',');
-    write_key(out, "filename");
+    out += ",\"filename\":";
     write_json_string(out, file.filename);
-    out.push_back(',');
-    write_key(out, "created");
+    out += ",\"created\":";
     write_unsigned(out, file.created);
-    out.push_back(',');
-    write_key(out, "size");
+    out += ",\"size\":";
     write_unsigned(out, file.size);
-    out.push_back(',');
-    write_key(out, "exifError");
+    out += ",\"exifError\":";
     write_optional_string(out, file.exif_error);
-    out.push_back(',');
-    write_key(out, "exifData");
+    out += ",\"exifData\":";
     if (file.exif_data)
         write_exif_data_json(out, *file.exif_data);
     else

@@ -10,7 +10,9 @@ unsigned_128 get_created_time(const platform::FileAttributes& attributes)
     return seconds * 1000 + attributes.birth->nanoseconds / 1'000'000;
 }
 
-std::string get_file_name(std::string_view path)
+std::string get_file_name(std::string_view path) { return std::string(file_name_view(path)); }
+
+std::string_view file_name_view(std::string_view path)
 {
     std::string_view last;
     std::size_t start = 0;
@@ -25,19 +27,11 @@ std::string get_file_name(std::string_view path)
     }
     if (last == "..")
         return {};
-    return std::string(last);
+    return last;
 }
 
-Result<bool> is_hidden(std::string_view path)
-{
-    TRY(platform::query_attributes(path, platform::FollowLinks::yes));
-    return get_file_name(path).starts_with('.');
-}
+bool is_hidden(std::string_view path) { return file_name_view(path).starts_with('.'); }
 
-Result<bool> is_system(std::string_view path)
-{
-    TRY(platform::query_attributes(path, platform::FollowLinks::yes));
-    return false;
-}
+bool is_system(std::string_view) { return false; }
 
 } // namespace velmora::files_api

@@ -4,6 +4,7 @@
 #include "file_lib/read_exif_data.hpp"
 #include "files_api/file_examine.hpp"
 #include "platform/directory_reader.hpp"
+#include "platform/file_reader.hpp"
 #include "platform/os_error.hpp"
 
 #include <cerrno>
@@ -16,46 +17,34 @@ namespace {
 using platform::FileAttributes;
 using platform::FileKind;
 
-std::string join_path(std::string_view dir_path, std::string_view name)
+void join_path(std::string& path, std::string_view dir_path, std::string_view name)
 {
-    std::string path;
-    path.reserve(dir_path.size() + 1 + name.size());
-    path.append(dir_path);
+    path.assign(dir_path);
     if (!dir_path.ends_with(platform::path_separator))
         path.push_back(platform::path_separator);
     path.append(name);
-    return path;
 }
 
-// The hidden and system tests, each its own query; either failing ends the listing.
-Result<bool> is_listed_kind(std::string_view path)
+// Fills the record in place, so that its texts keep their storage from one file to the next.
+void fill_record(FileData& record, const FileAttributes& attributes, Result<platform::FileReader> file)
 {
-    if (TRY(is_hidden(path)))
-        return false;
-    if (TRY(is_system(path)))
-        return false;
-    return true;
-}
-
-FileData make_record(std::string pathname, const FileAttributes& attributes)
-{
-    FileData record;
-    auto outcome = file_lib::read_exif_data(pathname);
-    record.filename = get_file_name(pathname);
-    record.pathname = std::move(pathname);
+    auto outcome = file_lib::read_exif_data(std::move(file));
+    record.filename.assign(file_name_view(record.pathname));
     record.created = get_created_time(attributes);
     record.size = attributes.size;
     record.exif_error = std::move(outcome.exif_error);
     record.exif_data = std::move(outcome.exif_data);
-    return record;
 }
 
-Result<std::vector<FileData>> list_dir(std::string_view dir_path)
+// The entry's own attributes come from the examination that the enumeration makes of it, which
+// also ends the listing with the system's text when the file has vanished since it was seen.
+// Hidden and system files are told by name alone, so no further query is made.
+Result<void> list_dir(std::string_view dir_path, const FileVisitor& visit)
 {
     if (dir_path.empty())
         return fail(platform::os_error_text(ENOENT));
     auto reader = TRY(platform::DirectoryReader::open(dir_path));
-    std::vector<FileData> files;
+    FileData record;
     for (;;) {
         auto entry = TRY(reader.next());
         if (!entry)
@@ -63,36 +52,40 @@ Result<std::vector<FileData>> list_dir(std::string_view dir_path)
         // Names go into JSON texts unchanged, so one that is not UTF-8 cannot be listed as it is.
         if (entry->attributes.kind != FileKind::regular || !is_utf8(entry->name))
             continue;
-        auto path = join_path(dir_path, entry->name);
-        if (!TRY(is_listed_kind(path)))
+        join_path(record.pathname, dir_path, entry->name);
+        if (is_hidden(record.pathname) || is_system(record.pathname))
             continue;
-        files.push_back(make_record(std::move(path), entry->attributes));
+        fill_record(record, entry->attributes, reader.open_regular(*entry));
+        visit(record);
     }
-    return files;
+    return {};
 }
 
-Result<std::vector<FileData>> list_paths(std::span<const std::string_view> paths)
+// A given path is queried once, links followed: that one answer gives its kind, its size and
+// its creation time, and shows that it is still there.
+Result<void> list_paths(std::span<const std::string_view> paths, const FileVisitor& visit)
 {
+    std::optional<FileAttributes> first;
     if (paths.size() == 1) {
-        auto attributes = TRY(platform::query_attributes(paths[0], platform::FollowLinks::yes));
-        if (attributes.kind == FileKind::directory)
-            return list_dir(paths[0]);
+        first = TRY(platform::query_attributes(paths[0], platform::FollowLinks::yes));
+        if (first->kind == FileKind::directory)
+            return list_dir(paths[0], visit);
     }
-    std::vector<FileData> files;
+    FileData record;
     for (auto path : paths) {
-        auto attributes = TRY(platform::query_attributes(path, platform::FollowLinks::yes));
-        if (attributes.kind != FileKind::regular)
+        auto attributes = first ? *first : TRY(platform::query_attributes(path, platform::FollowLinks::yes));
+        if (attributes.kind != FileKind::regular || is_hidden(path) || is_system(path))
             continue;
-        if (!TRY(is_listed_kind(path)))
-            continue;
-        files.push_back(make_record(std::string(path), attributes));
+        record.pathname.assign(path);
+        fill_record(record, attributes, platform::FileReader::open_regular(record.pathname, attributes.size));
+        visit(record);
     }
-    return files;
+    return {};
 }
 
 // Each record is bounded, but a folder may hold more files than memory: the command then
 // answers with the system's text for it rather than ending the program.
-template<typename List> Result<std::vector<FileData>> answering_out_of_memory(List list)
+template<typename List> Result<void> answering_out_of_memory(List list)
 {
     try {
         return list();
@@ -101,16 +94,33 @@ template<typename List> Result<std::vector<FileData>> answering_out_of_memory(Li
     }
 }
 
+Result<std::vector<FileData>> collect(auto visit_all)
+{
+    std::vector<FileData> files;
+    TRY(visit_all([&](FileData& record) { files.push_back(std::move(record)); }));
+    return files;
+}
+
 } // namespace
+
+Result<void> visit_files_from_dir(std::string_view dir_path, const FileVisitor& visit)
+{
+    return answering_out_of_memory([&] { return list_dir(dir_path, visit); });
+}
+
+Result<void> visit_files_from_paths(std::span<const std::string_view> paths, const FileVisitor& visit)
+{
+    return answering_out_of_memory([&] { return list_paths(paths, visit); });
+}
 
 Result<std::vector<FileData>> get_files_from_dir(std::string_view dir_path)
 {
-    return answering_out_of_memory([&] { return list_dir(dir_path); });
+    return collect([&](const FileVisitor& visit) { return visit_files_from_dir(dir_path, visit); });
 }
 
 Result<std::vector<FileData>> get_files_from_paths(std::span<const std::string_view> paths)
 {
-    return answering_out_of_memory([&] { return list_paths(paths); });
+    return collect([&](const FileVisitor& visit) { return visit_files_from_paths(paths, visit); });
 }
 
 } // namespace velmora::files_api

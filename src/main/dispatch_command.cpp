@@ -7,6 +7,7 @@
 #include "main/decode_args.hpp"
 
 #include <array>
+#include <functional>
 
 namespace velmora::main {
 
@@ -28,16 +29,24 @@ CommandAnswer reject_arguments(ArgumentKey where, std::string_view reason)
     return reject(text);
 }
 
+// The answer is written record by record as the listing makes them, so no list of records is
+// kept. The page may preview exactly the files it was shown, and so none of a failed listing.
 CommandAnswer answer_listing(
-    const Result<std::vector<files_api::FileData>>& files, config::AssetScope& scope, config::AssetScope::Origin origin)
+    const std::function<Result<void>(const files_api::FileVisitor&)>& list, config::AssetScope& scope,
+    config::AssetScope::Origin origin)
 {
-    if (!files)
-        return reject(files.error());
-    // The page may preview exactly the files it was shown.
-    for (const auto& file : *files)
-        scope.admit(file.pathname, origin);
-    std::string json;
-    files_api::write_file_data_list_json(json, *files);
+    config::AssetScope shown;
+    std::string json(1, '[');
+    auto listed = list([&](files_api::FileData& file) {
+        if (json.size() > 1)
+            json.push_back(',');
+        files_api::write_file_data_json(json, file);
+        shown.admit(file.pathname, origin);
+    });
+    if (!listed)
+        return reject(listed.error());
+    json.push_back(']');
+    scope.admit_all(std::move(shown));
     return resolve(std::move(json));
 }
 
@@ -50,7 +59,8 @@ CommandAnswer run_get_files_from_dir(const Arguments& arguments, config::AssetSc
     auto dir_path = decode_string_argument(arguments, dir_key);
     if (!dir_path)
         return reject_arguments(dir_key, dir_path.error());
-    return answer_listing(files_api::get_files_from_dir(*dir_path), scope, config::AssetScope::Origin::folder_entry);
+    auto list = [&](const files_api::FileVisitor& visit) { return files_api::visit_files_from_dir(*dir_path, visit); };
+    return answer_listing(list, scope, config::AssetScope::Origin::folder_entry);
 }
 
 CommandAnswer run_get_files_from_paths(const Arguments& arguments, config::AssetScope& scope)
@@ -59,7 +69,8 @@ CommandAnswer run_get_files_from_paths(const Arguments& arguments, config::Asset
     if (!paths)
         return reject_arguments(paths_key, paths.error());
     // One folder given alone is listed like an opened one, but a given path may be a link.
-    return answer_listing(files_api::get_files_from_paths(*paths), scope, config::AssetScope::Origin::given_path);
+    auto list = [&](const files_api::FileVisitor& visit) { return files_api::visit_files_from_paths(*paths, visit); };
+    return answer_listing(list, scope, config::AssetScope::Origin::given_path);
 }
 
 CommandAnswer run_rename_files(const Arguments& arguments, config::AssetScope&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/try.hpp"
+#include "platform/file_reader.hpp"
 #include "platform/fs.hpp"
 
 #include <memory>
@@ -28,6 +29,9 @@ public:
 
     // The next entry, nullopt at the end, or the error of reading or examining an entry.
     Result<std::optional<DirectoryEntry>> next();
+    // Opens the regular file that next() has just given, by its name within this folder, with
+    // the size that next() found.
+    Result<FileReader> open_regular(const DirectoryEntry& entry) const;
 
 private:
     struct Handle;

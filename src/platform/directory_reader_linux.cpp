@@ -65,4 +65,10 @@ Result<std::optional<DirectoryEntry>> DirectoryReader::next()
     }
 }
 
+// The entry's name points into the enumeration's own record, which ends it with a zero.
+Result<FileReader> DirectoryReader::open_regular(const DirectoryEntry& entry) const
+{
+    return FileReader::open_regular_at(dirfd(m_handle->dir), entry.name.data(), entry.attributes.size);
+}
+
 } // namespace velmora::platform

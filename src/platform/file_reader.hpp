@@ -7,16 +7,22 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <sys/types.h>
 
 namespace velmora::platform {
 
 // One file open for reading, closed when the object goes. Errors are os_error_text texts.
 // Opened non-blocking, so a FIFO or device at the path cannot hang a read. A regular file is read
 // only as far as its size when it was opened: one that keeps growing (a download, a recording)
-// still comes to an end.
+// still comes to an end, and the read that reaches that size is the last one made.
 class FileReader {
 public:
     static Result<FileReader> open(const std::string& path);
+    // A regular file whose size a query has just given: the size stands in for the one at opening,
+    // saving the query that open() makes.
+    static Result<FileReader> open_regular(const std::string& path, std::uint64_t size);
+    // The same for the entry name of the folder open as dir_fd.
+    static Result<FileReader> open_regular_at(int dir_fd, const char* name, std::uint64_t size);
 
     FileReader(FileReader&& other) noexcept;
     FileReader& operator=(FileReader&& other) noexcept;
@@ -42,6 +48,8 @@ private:
 
     // How many of wanted bytes, from the current position on, lie before the limit.
     std::size_t within_limit(std::size_t wanted) const;
+    // One read at the current position: positioned on a regular file, so a seek costs no call.
+    ssize_t read_once(std::byte* out, std::size_t count);
 
     int m_fd = -1;
     std::optional<std::uint64_t> m_limit; // the size at opening, for a regular file

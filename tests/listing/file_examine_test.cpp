@@ -64,31 +64,21 @@ TEST(GetFileName, LastComponentWithoutEmptyOrDotParts)
         EXPECT_EQ(get_file_name(path), expected) << path;
 }
 
-TEST(HiddenAndSystem, HiddenIsALeadingDotAndNothingIsSystem)
+// Both are told from the name alone: a path that does not exist is answered like one that does.
+TEST(HiddenAndSystem, HiddenIsALeadingDotOfTheLastComponentAndNothingIsSystem)
 {
-    ScratchDir dir;
-    auto shown = dir.write("a.jpg", "x");
-    auto hidden = dir.write(".a.jpg", "x");
-    EXPECT_EQ(is_hidden(shown), false);
-    EXPECT_EQ(is_hidden(hidden), true);
-    EXPECT_EQ(is_system(shown), false);
-    EXPECT_EQ(is_system(hidden), false);
-    // Only the last component counts.
-    std::filesystem::create_directory(dir / ".folder");
-    auto inside = dir.write(".folder/b.jpg", "x");
-    EXPECT_EQ(is_hidden(inside), false);
-}
-
-TEST(HiddenAndSystem, QueryFailuresAreErrors)
-{
-    ScratchDir dir;
-    const std::string missing_text = "No such file or directory (os error 2)";
-    EXPECT_EQ(is_hidden(dir / "gone.jpg").error(), missing_text);
-    EXPECT_EQ(is_system(dir / "gone.jpg").error(), missing_text);
-    EXPECT_EQ(is_hidden(dir / ".gone").error(), missing_text);
-    const std::string with_nul = dir / std::string("a\0b", 3);
-    EXPECT_EQ(is_hidden(with_nul).error(), "paths passed to the system cannot contain NUL characters");
-    EXPECT_EQ(is_system(with_nul).error(), "paths passed to the system cannot contain NUL characters");
+    const std::pair<std::string_view, bool> cases[] = {
+        {"/photos/a.jpg", false},
+        {"/photos/.a.jpg", true},
+        {"/photos/.folder/b.jpg", false},
+        {"/photos/.a.jpg/", true},
+        {"/nowhere/.gone", true},
+        {"a.jpg", false},
+    };
+    for (const auto& [path, hidden] : cases) {
+        EXPECT_EQ(is_hidden(path), hidden) << path;
+        EXPECT_FALSE(is_system(path)) << path;
+    }
 }
 
 } // namespace

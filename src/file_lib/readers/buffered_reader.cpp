@@ -9,7 +9,16 @@ namespace velmora::file_lib::readers {
 
 BufferedReader::BufferedReader(ByteSource& source, std::size_t capacity)
     : m_source(source)
-    , m_buffer(capacity)
+    , m_owned(capacity)
+    , m_buffer(m_owned)
+{
+}
+
+BufferedReader::BufferedReader(ByteSource& source, std::span<std::byte> buffer, std::size_t filled)
+    : m_source(source)
+    , m_buffer(buffer)
+    , m_end(filled)
+    , m_source_position(filled)
 {
 }
 
@@ -25,7 +34,7 @@ Result<void> BufferedReader::fill(std::size_t wanted)
         m_begin = 0;
     }
     while (m_end < wanted) {
-        auto got = TRY(m_source.read_some(std::span(m_buffer).subspan(m_end)));
+        auto got = TRY(m_source.read_some(m_buffer.subspan(m_end)));
         if (got == 0)
             break;
         m_end += got;

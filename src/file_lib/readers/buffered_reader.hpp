@@ -9,13 +9,17 @@
 
 namespace velmora::file_lib::readers {
 
-inline constexpr std::size_t image_buffer_bytes = 8192;
+// A JPEG segment's length is 16 bits, so a buffer of this size can show any segment whole.
+inline constexpr std::size_t image_buffer_bytes = 64 * 1024;
 
 // A read buffer over a source. Errors are the source's texts; the end of the source is no error
 // here, callers see fewer bytes and name the failure in their format's terms.
 class BufferedReader {
 public:
     explicit BufferedReader(ByteSource& source, std::size_t capacity = image_buffer_bytes);
+    // Over a buffer the caller owns, whose first filled bytes are the source's first bytes, read
+    // already; the source stands just after them.
+    BufferedReader(ByteSource& source, std::span<std::byte> buffer, std::size_t filled);
 
     // Up to count bytes (count at most the capacity) from the position on, without consuming them.
     Result<Bytes> peek(std::size_t count);
@@ -29,12 +33,15 @@ public:
     Result<void> seek(std::uint64_t position);
     std::uint64_t position() const { return m_source_position - (m_end - m_begin); }
     Result<std::uint64_t> size() { return m_source.size(); }
+    // The buffered bytes when they are the source's first ones, else nothing.
+    Bytes head() const { return m_source_position == m_end ? Bytes(m_buffer).first(m_end) : Bytes {}; }
 
 private:
     Result<void> fill(std::size_t wanted);
 
     ByteSource& m_source;
-    std::vector<std::byte> m_buffer;
+    std::vector<std::byte> m_owned;
+    std::span<std::byte> m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     std::uint64_t m_source_position = 0; // where the byte after m_buffer[m_end - 1] lies

@@ -55,10 +55,10 @@ Container container_of(Bytes prefix)
 // A TIFF file is its own TIFF block. It is read by offsets, where its directories and values
 // point, never whole: its size says what "past the end" means, and a value's bytes are read when
 // it is looked up.
-Result<TiffBlock> tiff_file_block(ByteSource& source)
+Result<TiffBlock> tiff_file_block(ByteSource& source, Bytes head)
 {
     auto size = TRY(source.size());
-    return TiffBlock(source, std::min(size, max_tiff_block_bytes));
+    return TiffBlock(source, std::min(size, max_tiff_block_bytes), head);
 }
 
 } // namespace
@@ -66,12 +66,20 @@ Result<TiffBlock> tiff_file_block(ByteSource& source)
 Result<ExifRecord> read_exif_record(ByteSource& source)
 {
     BufferedReader reader(source);
+    auto record = TRY(read_exif_record(reader, source));
+    record.own_memory();
+    return record;
+}
+
+Result<ExifRecord> read_exif_record(BufferedReader& reader, ByteSource& source)
+{
     auto prefix = TRY(reader.peek(container_test_bytes));
     switch (container_of(prefix)) {
     case Container::tiff:
-        return parse_tiff(TRY(tiff_file_block(source)));
+        // What the reader holds is the file's start, so the directories found there are not read again.
+        return parse_tiff(TRY(tiff_file_block(source, reader.head())));
     case Container::jpeg:
-        return parse_tiff(TRY(find_jpeg_exif(reader)));
+        return parse_tiff(TiffBlock::borrowing(TRY(find_jpeg_exif(reader))));
     case Container::heif:
         return parse_tiff(TRY(find_heif_exif(reader)));
     case Container::png:

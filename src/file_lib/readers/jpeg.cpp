@@ -44,7 +44,7 @@ Result<std::uint8_t> next_marker(BufferedReader& reader)
 
 } // namespace
 
-Result<std::vector<std::byte>> find_jpeg_exif(BufferedReader& reader)
+Result<Bytes> find_jpeg_exif(BufferedReader& reader)
 {
     std::array<std::byte, 2> start {};
     if (TRY(reader.read(start)) != start.size())
@@ -68,14 +68,14 @@ Result<std::vector<std::byte>> find_jpeg_exif(BufferedReader& reader)
             TRY(reader.skip(data_length));
             continue;
         }
-        // A segment length is 16 bits, so its data never needs more than 64 KiB.
-        std::vector<std::byte> data(data_length);
-        if (TRY(reader.read(data)) != data.size())
+        // A segment length is 16 bits, so the buffer shows its data whole.
+        auto data = TRY(reader.peek(data_length));
+        if (data.size() != data_length)
             return fail(errors::broken_jpeg);
+        TRY(reader.skip(data_length));
         if (!std::equal(exif_signature.begin(), exif_signature.end(), data.begin()))
             continue;
-        data.erase(data.begin(), data.begin() + exif_signature.size());
-        return data;
+        return data.subspan(exif_signature.size());
     }
 }
 

@@ -147,10 +147,38 @@ std::vector<T> read_elements(ByteCursor& cursor, std::size_t count, auto read_on
 
 } // namespace
 
+// A moved vector keeps its storage, so a view into the owned bytes stays valid.
+TiffBlock::TiffBlock(TiffBlock&& other) noexcept
+    : m_owned(std::move(other.m_owned))
+    , m_memory(other.m_memory)
+    , m_source(other.m_source)
+    , m_size(other.m_size)
+{
+}
+
+TiffBlock& TiffBlock::operator=(TiffBlock&& other) noexcept
+{
+    m_owned = std::move(other.m_owned);
+    m_memory = other.m_memory;
+    m_source = other.m_source;
+    m_size = other.m_size;
+    return *this;
+}
+
+void TiffBlock::own_memory()
+{
+    if (m_source) {
+        m_memory = {};
+    } else if (m_owned.empty()) {
+        m_owned.assign(m_memory.begin(), m_memory.end());
+        m_memory = m_owned;
+    }
+}
+
 Result<Bytes> TiffBlock::read(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const
 {
-    if (!m_source)
-        return Bytes(m_bytes).subspan(static_cast<std::size_t>(offset), count);
+    if (offset <= m_memory.size() && count <= m_memory.size() - offset)
+        return m_memory.subspan(static_cast<std::size_t>(offset), count);
     scratch.resize(count);
     TRY(m_source->seek(offset));
     if (TRY(m_source->read(scratch)) != count)

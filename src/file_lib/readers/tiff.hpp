@@ -6,6 +6,7 @@
 #include "file_lib/readers/byte_cursor.hpp"
 #include "file_lib/readers/byte_source.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -33,25 +34,42 @@ struct TiffField {
 class TiffBlock {
 public:
     explicit TiffBlock(std::vector<std::byte> bytes)
-        : m_bytes(std::move(bytes))
-        , m_size(m_bytes.size())
+        : m_owned(std::move(bytes))
+        , m_memory(m_owned)
+        , m_size(m_owned.size())
     {
     }
-    // Borrows the source, which must outlive the block; the block is its first size bytes.
-    TiffBlock(ByteSource& source, std::uint64_t size)
-        : m_source(&source)
+    // Borrows the source, which must outlive the block; the block is its first size bytes, of
+    // which head, when given, holds the first ones, read already: what lies there is not read again.
+    TiffBlock(ByteSource& source, std::uint64_t size, Bytes head = {})
+        : m_memory(head.first(static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), size))))
+        , m_source(&source)
         , m_size(size)
     {
     }
+    // Borrows bytes in memory, which must outlive the block.
+    static TiffBlock borrowing(Bytes bytes) { return TiffBlock(bytes); }
+
+    TiffBlock(TiffBlock&& other) noexcept;
+    TiffBlock& operator=(TiffBlock&& other) noexcept;
 
     std::uint64_t size() const { return m_size; }
     // The count bytes at offset, which the caller has checked lie within the block. A source read
     // lands in scratch; a source that gives fewer bytes (the file shrank meanwhile) fails with
     // short_error.
     Result<Bytes> read(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const;
+    // Ends every borrowing of memory: borrowed bytes are copied, a source's head is let go.
+    void own_memory();
 
 private:
-    std::vector<std::byte> m_bytes;
+    explicit TiffBlock(Bytes bytes)
+        : m_memory(bytes)
+        , m_size(bytes.size())
+    {
+    }
+
+    std::vector<std::byte> m_owned;
+    Bytes m_memory; // the whole block, or a source's head
     ByteSource* m_source = nullptr;
     std::uint64_t m_size;
 };
@@ -75,6 +93,8 @@ public:
     // read_value for blocks in memory; a failed read gives the field as a value of unknown type.
     ExifValue value_of(const TiffField& field) const;
     const std::vector<TiffField>& fields() const { return m_fields; }
+    // See TiffBlock::own_memory: for a record that outlives the buffer it was read from.
+    void own_memory() { m_block.own_memory(); }
 
 private:
     TiffBlock m_block;

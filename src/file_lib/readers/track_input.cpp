@@ -1,5 +1,6 @@
 #include "file_lib/readers/track_input.hpp"
 
+#include "file_lib/readers/media_probe.hpp"
 #include "file_lib/readers/reader_errors.hpp"
 
 #include <algorithm>
@@ -19,12 +20,14 @@ TrackInput::TrackInput(ByteSource& source, Bytes head)
 Result<void> TrackInput::start()
 {
     auto start = m_window.size();
-    m_window.resize(start + track_first_read_bytes);
-    auto got = m_source.read(std::span(m_window).subspan(start));
-    if (!got)
-        return fail(parse_failed(got.error()));
-    m_window.resize(start + *got);
-    if (*got == 0)
+    if (start < track_first_read_bytes) {
+        m_window.resize(track_first_read_bytes);
+        auto got = m_source.read(std::span(m_window).subspan(start));
+        if (!got)
+            return fail(parse_failed(got.error()));
+        m_window.resize(start + *got);
+    }
+    if (m_window.size() <= probe_head_bytes)
         return fail(parse_failed(errors::unexpected_eof));
     return {};
 }
@@ -51,7 +54,7 @@ Result<void> TrackInput::extend(std::uint64_t position, std::size_t count)
     }
     m_window_start = position;
     while (m_window.size() < count) {
-        auto step = std::clamp(count - m_window.size(), track_min_step_bytes, track_max_step_bytes);
+        auto step = std::max(count - m_window.size(), track_step_bytes);
         auto start = m_window.size();
         m_window.resize(start + step);
         auto got = m_source.read(std::span(m_window).subspan(start));

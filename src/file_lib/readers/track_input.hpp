@@ -8,18 +8,20 @@
 
 namespace velmora::file_lib::readers {
 
-inline constexpr std::size_t track_first_read_bytes = 4096;
-inline constexpr std::size_t track_min_step_bytes = 4096;
-inline constexpr std::size_t track_max_step_bytes = 64512;
+// The window's first bytes come from the read that the probe looked at; steps after it are of
+// 64 KiB, which holds most movie boxes whole and costs one call where 4 KiB steps cost several.
+inline constexpr std::size_t track_first_read_bytes = 64 * 1024;
+inline constexpr std::size_t track_step_bytes = 64 * 1024;
 
-// A window over a video file that starts with the probe's head. Reads go forward in steps of
-// 4,096 to 64,512 bytes; a position past the window is reached by seeking, so large boxes are
-// never read just to be skipped. Errors carry the track reader's "io error: " texts.
+// A window over a video file that starts with the file's first bytes, as the probe read them. A
+// position past the window is reached by seeking, so large boxes are never read just to be
+// skipped. Errors carry the track reader's "io error: " texts.
 class TrackInput {
 public:
     TrackInput(ByteSource& source, Bytes head);
 
-    // Appends the first read after the head; failures here are "parse failed: " texts.
+    // Completes the first read when the head is shorter; failures here are "parse failed: "
+    // texts, and so is a file no longer than the probe's head, which holds no box to read.
     Result<void> start();
     // The bytes [position, position + count), fewer only where the file ends first.
     Result<Bytes> at(std::uint64_t position, std::size_t count);
