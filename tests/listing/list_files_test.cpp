@@ -138,6 +138,26 @@ TEST(GetFilesFromDir, Failures)
     }
 }
 
+// The enumeration hands over names it read in one batch; the listing's own query of each entry is
+// what finds one that has vanished since, and that ends the listing with the system's text.
+TEST(GetFilesFromDir, AFileThatVanishesAfterTheEnumerationEndsTheListing)
+{
+    ScratchDir dir;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        dir.write(name, "x");
+    std::vector<std::string> seen;
+    auto listed = velmora::files_api::visit_files_from_dir(dir.path(), [&](FileData& record) {
+        seen.push_back(record.pathname);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            if (entry.path() != record.pathname)
+                std::filesystem::remove(entry.path());
+        }
+    });
+    ASSERT_FALSE(listed);
+    EXPECT_EQ(listed.error(), missing_text);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST(GetFilesFromPaths, KeepsRegularVisibleFilesInGivenOrder)
 {
     MixedFolder folder;

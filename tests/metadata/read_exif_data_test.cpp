@@ -278,6 +278,83 @@ TEST(MetadataOfOneFile, ATiffFileIsReadWhereItsOffsetsPoint)
     }
 }
 
+// The bytes at offset, laid over zeros in a file of size bytes.
+ByteVector laid_out(std::size_t size, std::initializer_list<std::pair<std::size_t, ByteVector>> parts)
+{
+    ByteVector file(size);
+    for (auto const& [offset, bytes] : parts)
+        std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+    return file;
+}
+
+// A big-endian TIFF file whose one directory, at ifd, holds Make with its text at value.
+ByteVector tiff_with_directory_at(std::size_t size, std::uint32_t ifd, std::uint32_t value)
+{
+    auto header = bytes_of("MM") + be16(42) + be32(ifd);
+    auto directory = be16(1) + be16(file_lib::tags::make) + be16(2) + be32(6) + be32(value) + be32(0);
+    return laid_out(size, { { 0, header }, { ifd, directory }, { value, bytes_of(std::string_view("Nikon\0", 6)) } });
+}
+
+// A JPEG whose Exif segment starts at exif_at, after a filler segment; the file is size bytes.
+ByteVector jpeg_with_exif_at(std::size_t exif_at, std::size_t size)
+{
+    auto filler = jpeg_segment(0xE0, ByteVector(exif_at - 2 - 4));
+    auto file = jpeg_soi() + filler + jpeg_exif_segment(sample_tiff("Canon"));
+    if (file.size() + 2 <= size) {
+        file.resize(size - 2);
+        file = file + jpeg_eoi();
+    }
+    return file;
+}
+
+// A file is read from one first read of 64 KiB: whatever lies across or past its end, and files
+// shorter than the probe's 128 bytes, give what the same bytes give anywhere.
+TEST(MetadataOfOneFile, FilesAroundTheFirstReadsBounds)
+{
+    constexpr std::size_t first = 64 * 1024;
+    const std::size_t exif_bytes = jpeg_exif_segment(sample_tiff("Canon")).size();
+    const Facts canon { "2024-05-01 08:30:00", "Canon", none, none, none, none, none, none };
+    const Facts nikon { none, "Nikon", none, none, none, none, none, none };
+    auto mvhd = full_box("mvhd", 0, be32(2082844800u + 1714523400u) + be32(0) + be32(1000) + be32(0) + ByteVector(80));
+    auto video_with_moov_at = [&](std::size_t moov_at) {
+        auto head = ftyp("isom", { "isom" });
+        return head + box("free", ByteVector(moov_at - head.size() - 8)) + box("moov", mvhd);
+    };
+    const Facts dated { "2024-05-01 00:30:00", none, none, none, none, none, none, none };
+    struct Case {
+        const char* name;
+        ByteVector bytes;
+        std::optional<Facts> facts;
+        std::optional<std::string> error;
+    };
+    const std::vector<Case> cases {
+        { "an Exif segment across the first read's end", jpeg_with_exif_at(first - 40, first + 4096), canon, none },
+        { "an Exif segment ending at the first read's end", jpeg_with_exif_at(first - exif_bytes, first + 2), canon, none },
+        { "an Exif segment wholly past the first read", jpeg_with_exif_at(first + 10, first + 4096), canon, none },
+        { "a JPEG exactly as long as the first read", jpeg_with_exif_at(100, first), canon, none },
+        { "a TIFF directory past the first read", tiff_with_directory_at(first + 200, first + 20, first + 100), nikon, none },
+        { "a TIFF directory across the first read's end", tiff_with_directory_at(first + 200, first - 6, first + 100), nikon, none },
+        { "a TIFF value across the first read's end", tiff_with_directory_at(first + 200, 8, first - 3), nikon, none },
+        { "a TIFF directory in the file's last bytes", tiff_with_directory_at(first + 18, first, 30), nikon, none },
+        { "a movie box across the first read's end", video_with_moov_at(first - 50), dated, none },
+        { "a movie box past the first read", video_with_moov_at(first + 1000), dated, none },
+        { "a JPEG shorter than the probe", jpeg_soi() + jpeg_eoi(), none, "No Exif data found in JPEG" },
+        { "a video of exactly the probe's 128 bytes", laid_out(128, { { 0, ftyp("isom", { "isom" }) } }), none,
+            "parse failed: unexpected end of file" },
+        { "a video a byte longer than the probe", laid_out(129, { { 0, ftyp("isom", { "isom" }) } }), none,
+            "parse failed: no moov box in the file" },
+    };
+    ScratchDir dir;
+    for (auto const& c : cases) {
+        auto outcome = read_exif_data(dir.write("file", c.bytes));
+        EXPECT_EQ(outcome.exif_error, c.error) << c.name;
+        ASSERT_EQ(outcome.exif_data.has_value(), c.facts.has_value()) << c.name;
+        if (c.facts) {
+            EXPECT_EQ(facts_of(*outcome.exif_data), *c.facts) << c.name;
+        }
+    }
+}
+
 TEST(MetadataOfOneFile, AFifoDoesNotHang)
 {
     ScratchDir dir;
