@@ -26,19 +26,21 @@ bool is_plain_name(std::string_view name) { return !name.empty() && name != "." 
 
 void AssetScope::admit(std::string_view path, Origin origin)
 {
-    std::string owned(path);
-    auto slash = owned.rfind('/');
-    if (slash != std::string::npos && slash > 0 && is_plain_name(std::string_view(owned).substr(slash + 1))) {
-        std::string parent = owned.substr(0, slash);
+    auto slash = path.rfind('/');
+    if (slash != std::string_view::npos && slash > 0 && is_plain_name(path.substr(slash + 1))) {
+        auto parent = path.substr(0, slash);
         if (parent != m_last_parent || m_last_parent_resolved.empty()) {
-            m_last_parent = parent;
-            m_last_parent_resolved = resolve(parent).value_or(std::string());
+            m_last_parent.assign(parent);
+            m_last_parent_resolved = resolve(m_last_parent).value_or(std::string());
         }
         if (!m_last_parent_resolved.empty()) {
-            std::string candidate = m_last_parent_resolved;
+            auto name = path.substr(slash + 1);
+            std::string candidate;
+            candidate.reserve(m_last_parent_resolved.size() + 1 + name.size());
+            candidate.append(m_last_parent_resolved);
             if (candidate != "/")
                 candidate += '/';
-            candidate += owned.substr(slash + 1);
+            candidate.append(name);
             // Only a name that is no link resolves to itself inside its resolved folder.
             struct stat info {};
             if (origin == Origin::folder_entry || (lstat(candidate.c_str(), &info) == 0 && !S_ISLNK(info.st_mode))) {
@@ -47,7 +49,7 @@ void AssetScope::admit(std::string_view path, Origin origin)
             }
         }
     }
-    if (auto real = resolve(owned))
+    if (auto real = resolve(std::string(path)))
         m_resolved.insert(std::move(*real));
 }
 

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -64,7 +63,7 @@ Result<std::string> track_fact_text(const TrackItem& item, std::string_view name
 
 // The one read that starts every file: the probe looks at its first bytes, and the readers go on
 // from it. A small file arrives whole in it, a JPEG's Exif segment nearly always, a video's
-// movie box often.
+// movie box often. It lives on the stack: 64 KiB is far within any thread's stack here.
 struct FirstRead {
     std::array<std::byte, readers::image_buffer_bytes> buffer; // left uninitialised: the read fills it
     std::size_t size = 0;
@@ -109,18 +108,18 @@ Result<ExifData> read_video(platform::FileReader& file, const FirstRead& first, 
 
 Result<ExifData> read_metadata(platform::FileReader& file)
 {
-    auto first = std::make_unique_for_overwrite<FirstRead>();
-    auto got = file.read(first->buffer);
+    FirstRead first;
+    auto got = file.read(first.buffer);
     if (!got)
         return fail(readers::parse_failed(got.error()));
-    first->size = *got;
-    auto head = first->bytes().first(std::min(first->size, readers::probe_head_bytes));
+    first.size = *got;
+    auto head = first.bytes().first(std::min(first.size, readers::probe_head_bytes));
     auto kind = readers::classify_head(head);
     if (!kind)
         return fail(readers::errors::unrecognized_format);
     if (readers::verdict_of(*kind) == readers::Verdict::image)
-        return read_image(file, *first);
-    return read_video(file, *first, *kind);
+        return read_image(file, first);
+    return read_video(file, first, *kind);
 }
 
 } // namespace

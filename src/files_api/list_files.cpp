@@ -39,11 +39,13 @@ void fill_record(FileData& record, const FileAttributes& attributes, Result<plat
 // The entry's own attributes come from the examination that the enumeration makes of it, which
 // also ends the listing with the system's text when the file has vanished since it was seen.
 // Hidden and system files are told by name alone, so no further query is made.
-Result<void> list_dir(std::string_view dir_path, const FileVisitor& visit)
+Result<void> list_dir(std::string_view dir_path, FileSink& sink)
 {
     if (dir_path.empty())
         return fail(platform::os_error_text(ENOENT));
     auto reader = TRY(platform::DirectoryReader::open(dir_path));
+    auto tally = TRY(reader.tally_files());
+    sink.expect(tally.entries, tally.entries * (dir_path.size() + 1) + tally.name_bytes);
     FileData record;
     for (;;) {
         auto entry = TRY(reader.next());
@@ -56,21 +58,25 @@ Result<void> list_dir(std::string_view dir_path, const FileVisitor& visit)
         if (is_hidden(record.pathname) || is_system(record.pathname))
             continue;
         fill_record(record, entry->attributes, reader.open_regular(*entry));
-        visit(record);
+        sink.take(record);
     }
     return {};
 }
 
 // A given path is queried once, links followed: that one answer gives its kind, its size and
 // its creation time, and shows that it is still there.
-Result<void> list_paths(std::span<const std::string_view> paths, const FileVisitor& visit)
+Result<void> list_paths(std::span<const std::string_view> paths, FileSink& sink)
 {
     std::optional<FileAttributes> first;
     if (paths.size() == 1) {
         first = TRY(platform::query_attributes(paths[0], platform::FollowLinks::yes));
         if (first->kind == FileKind::directory)
-            return list_dir(paths[0], visit);
+            return list_dir(paths[0], sink);
     }
+    std::size_t path_bytes = 0;
+    for (auto path : paths)
+        path_bytes += path.size();
+    sink.expect(paths.size(), path_bytes);
     FileData record;
     for (auto path : paths) {
         auto attributes = first ? *first : TRY(platform::query_attributes(path, platform::FollowLinks::yes));
@@ -78,7 +84,7 @@ Result<void> list_paths(std::span<const std::string_view> paths, const FileVisit
             continue;
         record.pathname.assign(path);
         fill_record(record, attributes, platform::FileReader::open_regular(record.pathname, attributes.size));
-        visit(record);
+        sink.take(record);
     }
     return {};
 }
@@ -94,33 +100,40 @@ template<typename List> Result<void> answering_out_of_memory(List list)
     }
 }
 
-Result<std::vector<FileData>> collect(auto visit_all)
-{
-    std::vector<FileData> files;
-    TRY(visit_all([&](FileData& record) { files.push_back(std::move(record)); }));
-    return files;
-}
+class RecordList final : public FileSink {
+public:
+    void expect(std::size_t files, std::size_t) override { m_files.reserve(files); }
+    void take(FileData& record) override { m_files.push_back(std::move(record)); }
+    std::vector<FileData> take_all() { return std::move(m_files); }
+
+private:
+    std::vector<FileData> m_files;
+};
 
 } // namespace
 
-Result<void> visit_files_from_dir(std::string_view dir_path, const FileVisitor& visit)
+Result<void> visit_files_from_dir(std::string_view dir_path, FileSink& sink)
 {
-    return answering_out_of_memory([&] { return list_dir(dir_path, visit); });
+    return answering_out_of_memory([&] { return list_dir(dir_path, sink); });
 }
 
-Result<void> visit_files_from_paths(std::span<const std::string_view> paths, const FileVisitor& visit)
+Result<void> visit_files_from_paths(std::span<const std::string_view> paths, FileSink& sink)
 {
-    return answering_out_of_memory([&] { return list_paths(paths, visit); });
+    return answering_out_of_memory([&] { return list_paths(paths, sink); });
 }
 
 Result<std::vector<FileData>> get_files_from_dir(std::string_view dir_path)
 {
-    return collect([&](const FileVisitor& visit) { return visit_files_from_dir(dir_path, visit); });
+    RecordList list;
+    TRY(visit_files_from_dir(dir_path, list));
+    return list.take_all();
 }
 
 Result<std::vector<FileData>> get_files_from_paths(std::span<const std::string_view> paths)
 {
-    return collect([&](const FileVisitor& visit) { return visit_files_from_paths(paths, visit); });
+    RecordList list;
+    TRY(visit_files_from_paths(paths, list));
+    return list.take_all();
 }
 
 } // namespace velmora::files_api

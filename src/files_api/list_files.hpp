@@ -3,7 +3,6 @@
 #include "common/try.hpp"
 #include "files_api/file_data.hpp"
 
-#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -18,13 +17,20 @@ Result<std::vector<FileData>> get_files_from_dir(std::string_view dir_path);
 Result<std::vector<FileData>> get_files_from_paths(std::span<const std::string_view> paths);
 
 // Given each record as soon as it is made, in the listing's order. The one record is filled
-// again for the next file, so what must last is taken out of it before the call returns; an
-// answer written this way needs no list of records at all.
-using FileVisitor = std::function<void(FileData&)>;
+// again for the next file, so what must last is taken out of it before take returns; an answer
+// written this way needs no list of records at all.
+class FileSink {
+public:
+    virtual ~FileSink() = default;
+    // Before the first record: about how many may come, and about how many bytes their paths
+    // hold, so that room for them is made once rather than grown into.
+    virtual void expect(std::size_t files, std::size_t path_bytes) = 0;
+    virtual void take(FileData& record) = 0;
+};
 
 // The two listings record by record. On a failure the records given so far stand for nothing:
 // the error is the whole answer.
-Result<void> visit_files_from_dir(std::string_view dir_path, const FileVisitor& visit);
-Result<void> visit_files_from_paths(std::span<const std::string_view> paths, const FileVisitor& visit);
+Result<void> visit_files_from_dir(std::string_view dir_path, FileSink& sink);
+Result<void> visit_files_from_paths(std::span<const std::string_view> paths, FileSink& sink);
 
 } // namespace velmora::files_api

@@ -7,7 +7,6 @@
 #include "main/decode_args.hpp"
 
 #include <array>
-#include <functional>
 
 namespace velmora::main {
 
@@ -29,26 +28,40 @@ CommandAnswer reject_arguments(ArgumentKey where, std::string_view reason)
     return reject(text);
 }
 
-// The answer is written record by record as the listing makes them, so no list of records is
-// kept. The page may preview exactly the files it was shown, and so none of a failed listing.
-CommandAnswer answer_listing(
-    const std::function<Result<void>(const files_api::FileVisitor&)>& list, config::AssetScope& scope,
-    config::AssetScope::Origin origin)
-{
-    config::AssetScope shown;
-    std::string json(1, '[');
-    auto listed = list([&](files_api::FileData& file) {
-        if (json.size() > 1)
-            json.push_back(',');
-        files_api::write_file_data_json(json, file);
-        shown.admit(file.pathname, origin);
-    });
-    if (!listed)
-        return reject(listed.error());
-    json.push_back(']');
-    scope.admit_all(std::move(shown));
-    return resolve(std::move(json));
-}
+// Writes each record into the answer as the listing makes it, so no list of records is kept.
+// The page may preview exactly the files it was shown, and so none of a failed listing.
+class ListingAnswer final : public files_api::FileSink {
+public:
+    explicit ListingAnswer(config::AssetScope::Origin origin)
+        : m_origin(origin)
+        , m_json(1, '[')
+    {
+    }
+
+    // A record's fixed keys and typical values take under 320 bytes; its path is written twice,
+    // whole and as the name. Room never written to is never touched either.
+    void expect(std::size_t files, std::size_t path_bytes) override { m_json.reserve(2 + files * 320 + path_bytes * 2); }
+
+    void take(files_api::FileData& file) override
+    {
+        if (m_json.size() > 1)
+            m_json.push_back(',');
+        files_api::write_file_data_json(m_json, file);
+        m_shown.admit(file.pathname, m_origin);
+    }
+
+    CommandAnswer finish(config::AssetScope& scope)
+    {
+        m_json.push_back(']');
+        scope.admit_all(std::move(m_shown));
+        return resolve(std::move(m_json));
+    }
+
+private:
+    config::AssetScope::Origin m_origin;
+    config::AssetScope m_shown;
+    std::string m_json;
+};
 
 constexpr ArgumentKey dir_key {"get_files_from_dir", "dirPath"};
 constexpr ArgumentKey paths_key {"get_files_from_paths", "paths"};
@@ -59,8 +72,10 @@ CommandAnswer run_get_files_from_dir(const Arguments& arguments, config::AssetSc
     auto dir_path = decode_string_argument(arguments, dir_key);
     if (!dir_path)
         return reject_arguments(dir_key, dir_path.error());
-    auto list = [&](const files_api::FileVisitor& visit) { return files_api::visit_files_from_dir(*dir_path, visit); };
-    return answer_listing(list, scope, config::AssetScope::Origin::folder_entry);
+    ListingAnswer answer(config::AssetScope::Origin::folder_entry);
+    if (auto listed = files_api::visit_files_from_dir(*dir_path, answer); !listed)
+        return reject(listed.error());
+    return answer.finish(scope);
 }
 
 CommandAnswer run_get_files_from_paths(const Arguments& arguments, config::AssetScope& scope)
@@ -69,8 +84,10 @@ CommandAnswer run_get_files_from_paths(const Arguments& arguments, config::Asset
     if (!paths)
         return reject_arguments(paths_key, paths.error());
     // One folder given alone is listed like an opened one, but a given path may be a link.
-    auto list = [&](const files_api::FileVisitor& visit) { return files_api::visit_files_from_paths(*paths, visit); };
-    return answer_listing(list, scope, config::AssetScope::Origin::given_path);
+    ListingAnswer answer(config::AssetScope::Origin::given_path);
+    if (auto listed = files_api::visit_files_from_paths(*paths, answer); !listed)
+        return reject(listed.error());
+    return answer.finish(scope);
 }
 
 CommandAnswer run_rename_files(const Arguments& arguments, config::AssetScope&)

@@ -17,6 +17,12 @@ struct DirectoryEntry {
     FileAttributes attributes;
 };
 
+// How many of a folder's entries may be files, and the bytes of their names.
+struct DirectoryTally {
+    std::size_t entries = 0;
+    std::size_t name_bytes = 0;
+};
+
 // Enumerates one folder's entries in the system's order, without "." and "..". The folder is
 // closed when the reader goes, on every way out.
 class DirectoryReader {
@@ -29,6 +35,10 @@ public:
 
     // The next entry, nullopt at the end, or the error of reading or examining an entry.
     Result<std::optional<DirectoryEntry>> next();
+    // A pass over the entries that examines none of them, for sizing what the real pass will
+    // make; the enumeration then starts again. Folders and links are left out where the entry's
+    // type tells them.
+    Result<DirectoryTally> tally_files();
     // Opens the regular file that next() has just given, by its name within this folder, with
     // the size that next() found.
     Result<FileReader> open_regular(const DirectoryEntry& entry) const;

@@ -65,6 +65,25 @@ Result<std::optional<DirectoryEntry>> DirectoryReader::next()
     }
 }
 
+Result<DirectoryTally> DirectoryReader::tally_files()
+{
+    DirectoryTally tally;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(m_handle->dir);
+        if (!entry)
+            break;
+        if (entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) {
+            ++tally.entries;
+            tally.name_bytes += std::strlen(entry->d_name);
+        }
+    }
+    if (errno != 0)
+        return fail(last_os_error_text());
+    rewinddir(m_handle->dir);
+    return tally;
+}
+
 // The entry's name points into the enumeration's own record, which ends it with a zero.
 Result<FileReader> DirectoryReader::open_regular(const DirectoryEntry& entry) const
 {

@@ -142,20 +142,29 @@ TEST(GetFilesFromDir, Failures)
 // what finds one that has vanished since, and that ends the listing with the system's text.
 TEST(GetFilesFromDir, AFileThatVanishesAfterTheEnumerationEndsTheListing)
 {
+    // Takes the first record, then removes every other file of the folder.
+    struct RemovingSink final : velmora::files_api::FileSink {
+        std::string dir_path;
+        std::vector<std::string> seen;
+        void expect(std::size_t, std::size_t) override { }
+        void take(FileData& record) override
+        {
+            seen.push_back(record.pathname);
+            for (const auto& entry : std::filesystem::directory_iterator(dir_path)) {
+                if (entry.path() != record.pathname)
+                    std::filesystem::remove(entry.path());
+            }
+        }
+    };
     ScratchDir dir;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
         dir.write(name, "x");
-    std::vector<std::string> seen;
-    auto listed = velmora::files_api::visit_files_from_dir(dir.path(), [&](FileData& record) {
-        seen.push_back(record.pathname);
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-            if (entry.path() != record.pathname)
-                std::filesystem::remove(entry.path());
-        }
-    });
+    RemovingSink sink;
+    sink.dir_path = dir.path();
+    auto listed = velmora::files_api::visit_files_from_dir(dir.path(), sink);
     ASSERT_FALSE(listed);
     EXPECT_EQ(listed.error(), missing_text);
-    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(sink.seen.size(), 1u);
 }
 
 TEST(GetFilesFromPaths, KeepsRegularVisibleFilesInGivenOrder)

@@ -21,6 +21,7 @@ constexpr std::uint16_t type_ascii = 2;
 constexpr std::uint16_t type_long = 4;
 constexpr std::uint16_t type_undefined = 7;
 constexpr std::uint16_t type_ifd = 13; // TIFF Technical Note 1: a LONG that points at a directory
+constexpr std::size_t typical_field_count = 64;
 
 // Element sizes of the TIFF 6.0 field types 1 to 12 (section 2, "Types"); 0 for any other code.
 constexpr std::array<std::uint8_t, 13> type_sizes { 0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8 };
@@ -47,6 +48,8 @@ public:
         : m_block(block)
         , m_order(order)
     {
+        // A camera's block holds a few dozen fields: room for them is made once.
+        m_fields.reserve(typical_field_count);
     }
 
     Result<void> parse_chain(std::uint32_t first_offset)
