@@ -20,7 +20,7 @@ TrackInput::TrackInput(ByteSource& source, Bytes head)
 Result<void> TrackInput::start()
 {
     auto start = m_window.size();
-    if (start < track_first_read_bytes) {
+    if (start <= probe_head_bytes) {
         m_window.resize(track_first_read_bytes);
         auto got = m_source.read(std::span(m_window).subspan(start));
         if (!got)
@@ -53,9 +53,13 @@ Result<void> TrackInput::extend(std::uint64_t position, std::size_t count)
         m_window.clear();
     }
     m_window_start = position;
+    // A step never asks past the file's end: the window is not grown, nor zeroed, for nothing.
+    auto size = m_source.size();
     while (m_window.size() < count) {
         auto step = std::max(count - m_window.size(), track_step_bytes);
         auto start = m_window.size();
+        if (auto next = m_window_start + start; size && *size >= next)
+            step = static_cast<std::size_t>(std::min<std::uint64_t>(step, *size - next));
         m_window.resize(start + step);
         auto got = m_source.read(std::span(m_window).subspan(start));
         if (!got)

@@ -10,6 +10,7 @@ namespace velmora::file_lib::readers {
 
 // The window's first bytes come from the read that the probe looked at; steps after it are of
 // 64 KiB, which holds most movie boxes whole and costs one call where 4 KiB steps cost several.
+// A head of no more than the probe's bytes is first completed to track_first_read_bytes.
 inline constexpr std::size_t track_first_read_bytes = 64 * 1024;
 inline constexpr std::size_t track_step_bytes = 64 * 1024;
 
@@ -20,8 +21,8 @@ class TrackInput {
 public:
     TrackInput(ByteSource& source, Bytes head);
 
-    // Completes the first read when the head is shorter; failures here are "parse failed: "
-    // texts, and so is a file no longer than the probe's head, which holds no box to read.
+    // Completes a head of only the probe's bytes; failures here are "parse failed: " texts, and
+    // so is a file no longer than the probe's head, which holds no box to read.
     Result<void> start();
     // The bytes [position, position + count), fewer only where the file ends first.
     Result<Bytes> at(std::uint64_t position, std::size_t count);
