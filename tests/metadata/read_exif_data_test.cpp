@@ -307,11 +307,14 @@ ByteVector jpeg_with_exif_at(std::size_t exif_at, std::size_t size)
     return file;
 }
 
-// A file is read from one first read of 64 KiB: whatever lies across or past its end, and files
-// shorter than the probe's 128 bytes, give what the same bytes give anywhere.
-TEST(MetadataOfOneFile, FilesAroundTheFirstReadsBounds)
+// A file starts with one read of 16 KiB into a buffer of 64 KiB: whatever lies across or past
+// either bound, and files shorter than the probe's 128 bytes, give what the same bytes give anywhere.
+class FirstReadBounds : public ::testing::TestWithParam<std::size_t> { };
+INSTANTIATE_TEST_SUITE_P(MetadataOfOneFile, FirstReadBounds, ::testing::Values(16 * 1024, 64 * 1024));
+
+TEST_P(FirstReadBounds, FilesAroundTheBoundGiveWhatTheirBytesHold)
 {
-    constexpr std::size_t first = 64 * 1024;
+    const auto first = static_cast<std::uint32_t>(GetParam());
     const std::size_t exif_bytes = jpeg_exif_segment(sample_tiff("Canon")).size();
     const Facts canon { "2024-05-01 08:30:00", "Canon", none, none, none, none, none, none };
     const Facts nikon { none, "Nikon", none, none, none, none, none, none };
@@ -328,16 +331,16 @@ TEST(MetadataOfOneFile, FilesAroundTheFirstReadsBounds)
         std::optional<std::string> error;
     };
     const std::vector<Case> cases {
-        { "an Exif segment across the first read's end", jpeg_with_exif_at(first - 40, first + 4096), canon, none },
-        { "an Exif segment ending at the first read's end", jpeg_with_exif_at(first - exif_bytes, first + 2), canon, none },
-        { "an Exif segment wholly past the first read", jpeg_with_exif_at(first + 10, first + 4096), canon, none },
-        { "a JPEG exactly as long as the first read", jpeg_with_exif_at(100, first), canon, none },
-        { "a TIFF directory past the first read", tiff_with_directory_at(first + 200, first + 20, first + 100), nikon, none },
-        { "a TIFF directory across the first read's end", tiff_with_directory_at(first + 200, first - 6, first + 100), nikon, none },
-        { "a TIFF value across the first read's end", tiff_with_directory_at(first + 200, 8, first - 3), nikon, none },
+        { "an Exif segment across the bound", jpeg_with_exif_at(first - 40, first + 4096), canon, none },
+        { "an Exif segment ending at the bound", jpeg_with_exif_at(first - exif_bytes, first + 2), canon, none },
+        { "an Exif segment wholly past the bound", jpeg_with_exif_at(first + 10, first + 4096), canon, none },
+        { "a JPEG exactly as long as the bound", jpeg_with_exif_at(100, first), canon, none },
+        { "a TIFF directory past the bound", tiff_with_directory_at(first + 200, first + 20, first + 100), nikon, none },
+        { "a TIFF directory across the bound", tiff_with_directory_at(first + 200, first - 6, first + 100), nikon, none },
+        { "a TIFF value across the bound", tiff_with_directory_at(first + 200, 8, first - 3), nikon, none },
         { "a TIFF directory in the file's last bytes", tiff_with_directory_at(first + 18, first, 30), nikon, none },
-        { "a movie box across the first read's end", video_with_moov_at(first - 50), dated, none },
-        { "a movie box past the first read", video_with_moov_at(first + 1000), dated, none },
+        { "a movie box across the bound", video_with_moov_at(first - 50), dated, none },
+        { "a movie box past the bound", video_with_moov_at(first + 1000), dated, none },
         { "a JPEG shorter than the probe", jpeg_soi() + jpeg_eoi(), none, "No Exif data found in JPEG" },
         { "a video of exactly the probe's 128 bytes", laid_out(128, { { 0, ftyp("isom", { "isom" }) } }), none,
             "parse failed: unexpected end of file" },
