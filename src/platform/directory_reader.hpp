@@ -39,9 +39,10 @@ public:
     // make; the enumeration then starts again. Folders and links are left out where the entry's
     // type tells them.
     Result<DirectoryTally> tally_files();
-    // Opens the regular file that next() has just given, by its name within this folder, with
-    // the size that next() found.
-    Result<FileReader> open_regular(const DirectoryEntry& entry) const;
+    // Opens the regular file that next() has just given, with the size that next() found: hands
+    // over the descriptor next() examined it through, or opens it by name within this folder.
+    // Called once per entry at most; the next call of next() closes a descriptor not taken.
+    Result<FileReader> open_regular(const DirectoryEntry& entry);
 
 private:
     struct Handle;

@@ -7,13 +7,24 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace velmora::platform {
 
 struct DirectoryReader::Handle {
     DIR* dir = nullptr;
+    int opened = -1; // the last entry's descriptor, until open_regular takes it
+
+    void drop_opened()
+    {
+        if (opened >= 0)
+            ::close(opened);
+        opened = -1;
+    }
     ~Handle()
     {
+        drop_opened();
         if (dir)
             closedir(dir);
     }
@@ -36,6 +47,7 @@ Result<DirectoryReader> DirectoryReader::open(std::string_view path)
 
 Result<std::optional<DirectoryEntry>> DirectoryReader::next()
 {
+    m_handle->drop_opened();
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(m_handle->dir);
@@ -58,6 +70,23 @@ Result<std::optional<DirectoryEntry>> DirectoryReader::next()
             return result;
         }
         struct statx info {};
+        // An entry that says it is a regular file is opened at once and examined through its
+        // descriptor: its name is looked up once, not twice, and the listing reads it next in any
+        // case. A link put in its place meanwhile fails the open, and the entry is then examined
+        // by name like any other.
+        if (entry->d_type == DT_REG) {
+            int fd = ::openat(dirfd(m_handle->dir), entry->d_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+            if (fd >= 0 && statx(fd, "", AT_EMPTY_PATH, statx_attribute_mask, &info) == 0) {
+                result.attributes = attributes_from_statx(info);
+                if (result.attributes.kind == FileKind::regular)
+                    m_handle->opened = fd;
+                else
+                    ::close(fd);
+                return result;
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
         if (statx(dirfd(m_handle->dir), entry->d_name, AT_SYMLINK_NOFOLLOW, statx_attribute_mask, &info) != 0)
             return fail(last_os_error_text());
         result.attributes = attributes_from_statx(info);
@@ -85,8 +114,10 @@ Result<DirectoryTally> DirectoryReader::tally_files()
 }
 
 // The entry's name points into the enumeration's own record, which ends it with a zero.
-Result<FileReader> DirectoryReader::open_regular(const DirectoryEntry& entry) const
+Result<FileReader> DirectoryReader::open_regular(const DirectoryEntry& entry)
 {
+    if (m_handle->opened >= 0)
+        return FileReader::adopt_regular(std::exchange(m_handle->opened, -1), entry.attributes.size);
     return FileReader::open_regular_at(dirfd(m_handle->dir), entry.name.data(), entry.attributes.size);
 }
 

@@ -23,6 +23,8 @@ public:
     static Result<FileReader> open_regular(const std::string& path, std::uint64_t size);
     // The same for the entry name of the folder open as dir_fd.
     static Result<FileReader> open_regular_at(int dir_fd, const char* name, std::uint64_t size);
+    // Takes over fd, open for reading on a regular file of that size.
+    static FileReader adopt_regular(int fd, std::uint64_t size) { return FileReader(fd, size); }
 
     FileReader(FileReader&& other) noexcept;
     FileReader& operator=(FileReader&& other) noexcept;
