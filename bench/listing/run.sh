@@ -109,6 +109,8 @@ with open(forward, "w") as out:
 with open(backward, "w") as out:
     out.writelines(f"{path('moved_' + n)}\t{path('1718000000000_moved_' + n)}\t{path(n)}\n" for n in names)
 EOF
+# The 5,000 new links are written out first, so that their journal commit lands on neither side.
+sync
 measure --runs "$runs" --warmup "$warmup" --stdin-a "$work/forward.json" -- "$call" rename_files - \
   --vs "$floor" rename "$work/backward.tsv"
 meets=$(awk -v ratio="${r[ratio]}" 'BEGIN {print ratio <= 1.7 ? "yes" : "no"}')
