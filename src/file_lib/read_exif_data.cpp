@@ -61,13 +61,8 @@ Result<std::string> track_fact_text(const TrackItem& item, std::string_view name
     return text;
 }
 
-// The one read that starts every file: the probe looks at its first bytes, and the readers go on
-// from it. A camera's Exif segment and a phone's movie box at the front nearly always lie within
-// its 16 KiB; asking for more would only copy image or sample data that nobody reads. The buffer
-// holds 64 KiB, so that a longer segment is still seen whole after one more read; it lives on the
-// stack, far within any thread's stack here.
-constexpr std::size_t first_read_bytes = 16 * 1024;
-
+// The first read lands in a buffer of 64 KiB, so that a longer Exif segment is still seen whole
+// after one more read; it lives on the stack, far within any thread's stack here.
 struct FirstRead {
     std::array<std::byte, readers::image_buffer_bytes> buffer; // left uninitialised: the read fills it
     std::size_t size = 0;
@@ -113,7 +108,7 @@ Result<ExifData> read_video(platform::FileReader& file, const FirstRead& first, 
 Result<ExifData> read_metadata(platform::FileReader& file)
 {
     FirstRead first;
-    auto got = file.read(std::span<std::byte>(first.buffer).first(first_read_bytes));
+    auto got = file.read(std::span<std::byte>(first.buffer).first(readers::first_read_bytes));
     if (!got)
         return fail(readers::parse_failed(got.error()));
     first.size = *got;

@@ -21,7 +21,7 @@ Result<void> TrackInput::start()
 {
     auto start = m_window.size();
     if (start <= probe_head_bytes) {
-        m_window.resize(track_first_read_bytes);
+        m_window.resize(first_read_bytes);
         auto got = m_source.read(std::span(m_window).subspan(start));
         if (!got)
             return fail(parse_failed(got.error()));

@@ -10,8 +10,6 @@ namespace velmora::file_lib::readers {
 
 // The window's first bytes come from the read that the probe looked at; steps after it are of
 // 64 KiB, which holds most movie boxes whole and costs one call where 4 KiB steps cost several.
-// A head of no more than the probe's bytes is first completed to track_first_read_bytes.
-inline constexpr std::size_t track_first_read_bytes = 64 * 1024;
 inline constexpr std::size_t track_step_bytes = 64 * 1024;
 
 // A window over a video file that starts with the file's first bytes, as the probe read them. A
@@ -21,8 +19,9 @@ class TrackInput {
 public:
     TrackInput(ByteSource& source, Bytes head);
 
-    // Completes a head of only the probe's bytes; failures here are "parse failed: " texts, and
-    // so is a file no longer than the probe's head, which holds no box to read.
+    // Completes a head of only the probe's bytes to the first read's size; failures here are
+    // "parse failed: " texts, and so is a file no longer than the probe's head, which holds no
+    // box to read.
     Result<void> start();
     // The bytes [position, position + count), fewer only where the file ends first.
     Result<Bytes> at(std::uint64_t position, std::size_t count);

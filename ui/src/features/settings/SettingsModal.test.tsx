@@ -3,6 +3,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import i18n from 'i18next';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setupI18n } from '../../i18n/setup';
+import { FORMAT_VARIABLES } from '../naming/format-variables';
 import { resetAppStore, setVisible, useAppStore } from '../../store/app-store';
 import { SettingsModal } from './SettingsModal';
 
@@ -147,24 +148,7 @@ describe('SettingsModal', () => {
       act(() => setVisible(true));
       const dialog = await screen.findByRole('dialog');
       const texts = [...dialog.querySelectorAll('pre')].map((pre) => pre.textContent);
-      expect(texts).toEqual([
-        '{YYYY}',
-        '{MM}',
-        '{DD}',
-        '{hh}',
-        '{mm}',
-        '{ss}',
-        '{Date}',
-        '{Make}',
-        '{Camera}',
-        '{Lens}',
-        '{FocalLength}',
-        '{Aperture}',
-        '{Shutter}',
-        '{ISO}',
-        '{Current}',
-        '{current}',
-      ]);
+      expect(texts).toEqual([...FORMAT_VARIABLES]);
     });
   });
 
