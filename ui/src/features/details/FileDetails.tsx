@@ -1,6 +1,7 @@
 import { cn } from '@heroui/react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { VisibleName } from '../../components/VisibleName';
 import { FileIcon } from '../../components/icons/FileIcon';
 import { convertFileSrc } from '../../lib/bridge';
 import type { FileInfo } from '../naming/file-info';
@@ -30,7 +31,9 @@ export function FileDetails({ fileInfo }: { fileInfo: FileInfo }) {
           <FileIcon className="text-5xl text-default-500" />
         )}
       </div>
-      <h2 className="mt-2 text-center text-base font-semibold break-all">{fileInfo.filename}</h2>
+      <h2 className="mt-2 text-center text-base font-semibold break-all whitespace-break-spaces">
+        <VisibleName name={fileInfo.filename} />
+      </h2>
       <div className="text-xs text-default-500">
         <div className="mt-1 flex justify-between">
           <span>{t('File Size')}</span>
@@ -48,7 +51,7 @@ export function FileDetails({ fileInfo }: { fileInfo: FileInfo }) {
           <li key={label}>
             <div className="flex justify-between">
               <span className="mr-6 shrink-0 text-default-500">{t(label)}</span>
-              <span className="text-right break-all">{value}</span>
+              <span className="min-w-0 text-right wrap-anywhere">{value}</span>
             </div>
             <hr className="my-1" />
           </li>

@@ -1,5 +1,6 @@
 import { Tooltip } from '@heroui/react';
 import type { ReactNode } from 'react';
+import { VisibleName } from '../../components/VisibleName';
 import { CheckIcon } from '../../components/icons/CheckIcon';
 import { CloseIcon } from '../../components/icons/CloseIcon';
 import { WarningIcon } from '../../components/icons/WarningIcon';
@@ -19,7 +20,8 @@ function Flagged({
 }) {
   return (
     <Tooltip
-      content={message}
+      // The back end's error text may hold a file name.
+      content={<VisibleName name={message} markClassName="opacity-70" />}
       color={color}
       size="sm"
       showArrow

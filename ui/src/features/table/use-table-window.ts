@@ -1,0 +1,146 @@
+import { useVirtualizer } from '@tanstack/react-virtual';
+import {
+  useCallback,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type RefObject,
+} from 'react';
+import type { FileInfo } from '../naming/file-info';
+import { movedIndex, samePaths } from './moved-index';
+
+// A one-line compact row: a 20 px line and 4 px above and below. Rows are measured once drawn.
+const ROW_ESTIMATE = 28;
+// The header before it is measured: a 40 px row and the toolkit's 5 px gap.
+const HEADER_ESTIMATE = 45;
+// Bottom part of the scrolling area that the fade hides.
+const FADE_HEIGHT = 40;
+// Rows drawn beyond each edge of the view. A brisk wheel moves the view by several hundred
+// pixels between two frames; this many one-line rows cover that before they are drawn.
+const OVERSCAN = 30;
+
+export interface TableWindow {
+  scroller: RefObject<HTMLDivElement | null>;
+  header: RefObject<HTMLTableSectionElement | null>;
+  rows: { file: FileInfo; index: number }[];
+  // Heights of the empty rows that stand for the rows above and below the drawn ones.
+  before: number;
+  after: number;
+  selectedKey: string | null;
+  measure: (row: HTMLTableRowElement | null) => void;
+  select: (key: string) => void;
+  move: (event: KeyboardEvent) => void;
+}
+
+// Keys of the rows by path, kept while a new list holds the same paths, so that their measured
+// heights are not worked out again for each new rule.
+function useRowKeys(files: FileInfo[]) {
+  const last = useRef({ files, key: (i: number) => files[i]?.pathname ?? i });
+  if (!samePaths(last.current.files, files)) {
+    last.current = { files, key: (i: number) => files[i]?.pathname ?? i };
+  }
+  return last.current.key;
+}
+
+// The rows in view of a table of `files`, its selection (the path of one row, kept over new
+// lists) and the keyboard moves over the whole list. The focus follows a keyboard move.
+export function useTableWindow(
+  files: FileInfo[],
+  onSelectedKeyChange: (key: string | null) => void,
+): TableWindow {
+  const scroller = useRef<HTMLDivElement>(null);
+  const header = useRef<HTMLTableSectionElement>(null);
+  const [headerHeight, setHeaderHeight] = useState(HEADER_ESTIMATE);
+  const [selectedKey, setSelectedKey] = useState<string | null>(null);
+  const focusKey = useRef<string | null>(null);
+  const getItemKey = useRowKeys(files);
+
+  const virtualizer = useVirtualizer({
+    count: files.length,
+    getScrollElement: () => scroller.current,
+    estimateSize: () => ROW_ESTIMATE,
+    getItemKey,
+    overscan: OVERSCAN,
+    paddingStart: headerHeight,
+    scrollPaddingStart: headerHeight,
+    scrollPaddingEnd: FADE_HEIGHT,
+  });
+
+  useLayoutEffect(() => {
+    const element = header.current;
+    if (!element) return;
+    const measure = () => setHeaderHeight(element.offsetHeight || HEADER_ESTIMATE);
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
+
+  // A row reached by the keyboard takes the focus once it is drawn.
+  useLayoutEffect(() => {
+    const key = focusKey.current;
+    const body = scroller.current?.querySelector('tbody');
+    if (key === null || !body) return;
+    for (const row of body.rows) {
+      if (row.dataset.key !== key) continue;
+      focusKey.current = null;
+      if (document.activeElement !== row) row.focus({ preventScroll: true });
+      return;
+    }
+  });
+
+  const current = useRef({ selectedKey, onSelectedKeyChange });
+  useLayoutEffect(() => {
+    current.current = { selectedKey, onSelectedKeyChange };
+  });
+  const choose = useCallback((key: string | null) => {
+    current.current.selectedKey = key;
+    setSelectedKey(key);
+    current.current.onSelectedKeyChange(key);
+  }, []);
+  // A click on the selected row clears the selection.
+  const select = useCallback(
+    (key: string) => choose(current.current.selectedKey === key ? null : key),
+    [choose],
+  );
+
+  const move = (event: KeyboardEvent) => {
+    const element = scroller.current;
+    if (!element || event.altKey || event.metaKey || event.ctrlKey || event.shiftKey) return;
+    const index =
+      selectedKey === null ? -1 : files.findIndex((file) => file.pathname === selectedKey);
+    const view = element.clientHeight - headerHeight - FADE_HEIGHT;
+    const from = virtualizer.measurementsCache[Math.max(0, index)];
+    const rowAt = (offset: number) => virtualizer.getVirtualItemForOffset(offset)?.index ?? 0;
+    const page = from
+      ? { up: index - rowAt(from.start - view), down: rowAt(from.start + view) - index }
+      : { up: 1, down: 1 };
+    const next = movedIndex(event.key, index, files.length, page);
+    const key = next === undefined ? undefined : files[next]?.pathname;
+    if (next === undefined || key === undefined) return;
+    event.preventDefault();
+    event.stopPropagation();
+    focusKey.current = key;
+    choose(key);
+    virtualizer.scrollToIndex(next);
+  };
+
+  const items = virtualizer.getVirtualItems();
+  const first = items[0];
+  const last = items[items.length - 1];
+  return {
+    scroller,
+    header,
+    rows: items.flatMap(({ index }) => {
+      const file = files[index];
+      return file ? [{ file, index }] : [];
+    }),
+    before: first ? first.start - headerHeight : 0,
+    after: last ? virtualizer.getTotalSize() - last.end : 0,
+    selectedKey,
+    measure: virtualizer.measureElement,
+    select,
+    move,
+  };
+}
