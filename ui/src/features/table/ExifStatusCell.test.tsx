@@ -49,6 +49,22 @@ describe('ExifStatusCell', () => {
     expect(await screen.findByText(message, {}, { timeout: 5000 })).toBeInTheDocument();
   });
 
+  it('shows a file name in the error text with its hidden characters as marks', async () => {
+    const { container } = render(
+      <HeroUIProvider>
+        <ExifStatusCell fileInfo={row(ExifStatus.ERROR, 'Cannot read photo\u202egpj.exe')} />
+      </HeroUIProvider>,
+    );
+    await userEvent.hover(container);
+    await userEvent.hover(container.querySelector('svg')?.parentElement as HTMLElement);
+    const tip = await screen.findByText(
+      (_, element) => element?.tagName === 'BDI',
+      {},
+      { timeout: 5000 },
+    );
+    expect(tip).toHaveTextContent('Cannot read photo⟨U+202E⟩gpj.exe');
+  });
+
   it('draws nothing for an unknown status', () => {
     const { container } = render(<ExifStatusCell fileInfo={row(7 as ExifStatus)} />);
     expect(container).toBeEmptyDOMElement();

@@ -14,14 +14,27 @@ export interface FileTableProps {
 // so the header sticks to the top of the whole list.
 export function FileTable({ files, onSelectedKeyChange }: FileTableProps) {
   const { t } = useTranslation();
-  const { scroller, header, rows, before, after, selectedKey, measure, select, move } =
-    useTableWindow(files, onSelectedKeyChange);
+  const {
+    scroller,
+    header,
+    rows,
+    before,
+    after,
+    selectedKey,
+    measure,
+    select,
+    move,
+    leave,
+    press,
+  } = useTableWindow(files, onSelectedKeyChange);
 
   return (
     <div
       ref={scroller}
       tabIndex={-1}
       onKeyDown={move}
+      onBlur={leave}
+      onPointerDown={press}
       className={cn(
         'min-h-0 flex-1 overflow-y-auto outline-none',
         '[scrollbar-width:none] [&::-webkit-scrollbar]:hidden',

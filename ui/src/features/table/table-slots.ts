@@ -20,7 +20,7 @@ export const tableClass = {
   tbody: slots.tbody(),
   headerRow: slots.tr({ class: NO_OUTLINE }),
   th: slots.th({ class: 'text-start' }),
-  tr: slots.tr({ class: NO_OUTLINE }),
+  tr: slots.tr({ class: ['cursor-default', NO_OUTLINE] }),
   // The toolkit tints a hovered row from its own hover state; a pointer over the row does here.
   td: slots.td({
     class: [

@@ -4,6 +4,7 @@ import {
   useLayoutEffect,
   useRef,
   useState,
+  type FocusEvent,
   type KeyboardEvent,
   type RefObject,
 } from 'react';
@@ -31,6 +32,9 @@ export interface TableWindow {
   measure: (row: HTMLTableRowElement | null) => void;
   select: (key: string) => void;
   move: (event: KeyboardEvent) => void;
+  // The focus leaving the table, and a pointer pressed in it, end a keyboard move's hold on it.
+  leave: (event: FocusEvent) => void;
+  press: () => void;
 }
 
 // Keys of the rows by path, kept while a new list holds the same paths, so that their measured
@@ -77,18 +81,30 @@ export function useTableWindow(
     return () => observer.disconnect();
   }, []);
 
-  // A row reached by the keyboard takes the focus once it is drawn.
+  // A row reached by the keyboard takes the focus once it is drawn, and again when it is drawn
+  // anew (a focused row that leaves the page leaves the focus on the page's body), as long as
+  // the focus has not gone elsewhere.
   useLayoutEffect(() => {
     const key = focusKey.current;
-    const body = scroller.current?.querySelector('tbody');
-    if (key === null || !body) return;
+    const element = scroller.current;
+    const body = element?.querySelector('tbody');
+    if (key === null || !element || !body) return;
+    const active = document.activeElement;
+    if (active && active !== document.body && !element.contains(active)) return;
     for (const row of body.rows) {
-      if (row.dataset.key !== key) continue;
-      focusKey.current = null;
-      if (document.activeElement !== row) row.focus({ preventScroll: true });
-      return;
+      if (row.dataset.key === key) {
+        if (active !== row) row.focus({ preventScroll: true });
+        return;
+      }
     }
   });
+  const leave = useCallback((event: FocusEvent) => {
+    const next = event.relatedTarget;
+    if (next instanceof Node && !scroller.current?.contains(next)) focusKey.current = null;
+  }, []);
+  const press = useCallback(() => {
+    focusKey.current = null;
+  }, []);
 
   const current = useRef({ selectedKey, onSelectedKeyChange });
   useLayoutEffect(() => {
@@ -142,5 +158,7 @@ export function useTableWindow(
     measure: virtualizer.measureElement,
     select,
     move,
+    leave,
+    press,
   };
 }
