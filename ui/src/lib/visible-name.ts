@@ -1,8 +1,8 @@
 // Characters that reorder or hide a name's text when drawn: control characters, zero-width and
 // direction marks, bidirectional embeddings, overrides and isolates, separators that break
 // lines, and the byte-order mark.
-// eslint-disable-next-line no-control-regex
 const HIDDEN =
+  // eslint-disable-next-line no-control-regex -- control characters are what it finds
   /[\u0000-\u001f\u007f-\u009f\u061c\u200b-\u200f\u2028-\u202e\u2060-\u2064\u2066-\u2069\ufeff]/g;
 
 export interface NamePart {

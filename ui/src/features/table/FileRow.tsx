@@ -8,6 +8,13 @@ import { tableClass } from './table-slots';
 // A long name wraps, at any character where it has no blank, and keeps every blank it holds.
 const NAME = 'block font-mono text-s xl:text-sm whitespace-break-spaces wrap-anywhere';
 
+// The status cell reads only the status and its message: a new name leaves its tooltip alone.
+const StatusCell = memo(
+  ExifStatusCell,
+  (a, b) =>
+    a.fileInfo.exifStatus === b.fileInfo.exifStatus && a.fileInfo.exifMsg === b.fileInfo.exifMsg,
+);
+
 export interface FileRowProps {
   file: FileInfo;
   index: number;
@@ -53,7 +60,7 @@ export const FileRow = memo(function FileRow({
         </span>
       </td>
       <td role="gridcell" data-selected={selected} className={tableClass.td}>
-        <ExifStatusCell fileInfo={file} />
+        <StatusCell fileInfo={file} />
       </td>
     </tr>
   );

@@ -6,18 +6,21 @@ import { ExifStatus } from '../naming/exif-status';
 import type { FileInfo } from '../naming/file-info';
 import { FileTable } from './FileTable';
 
-// Counts the drawings of each row through its status cell.
+// Counts the drawings of each row through the names it draws.
 const drawn = vi.hoisted(() => new Map<string, number>());
-vi.mock('./ExifStatusCell', () => ({
-  ExifStatusCell: ({ fileInfo }: { fileInfo: FileInfo }) => {
-    drawn.set(fileInfo.pathname, (drawn.get(fileInfo.pathname) ?? 0) + 1);
-    return null;
-  },
-}));
+vi.mock('../../components/VisibleName', async (original) => {
+  const { VisibleName } = await original<typeof import('../../components/VisibleName')>();
+  return {
+    VisibleName: (props: { name: string }) => {
+      drawn.set(props.name, (drawn.get(props.name) ?? 0) + 1);
+      return VisibleName(props);
+    },
+  };
+});
 
 setupI18n();
 
-const info = (name: string, newFilename = name): FileInfo => ({
+const info = (name: string, newFilename = `new ${name}`): FileInfo => ({
   created: '',
   pathname: `/photos/${name}`,
   dirname: '/photos',
@@ -47,17 +50,25 @@ describe('FileTable', () => {
     const files = ['a.jpg', 'b.jpg', 'c.jpg'].map((name) => info(name));
     const onChange = vi.fn();
     const { rerender } = render(<FileTable files={files} onSelectedKeyChange={onChange} />);
-    expect([...drawn.values()]).toEqual([1, 1, 1]);
+    const counts = () => Object.fromEntries(drawn);
+    expect(counts()).toEqual({
+      'a.jpg': 1,
+      'new a.jpg': 1,
+      'b.jpg': 1,
+      'new b.jpg': 1,
+      'c.jpg': 1,
+      'new c.jpg': 1,
+    });
     rerender(<FileTable files={[...files]} onSelectedKeyChange={onChange} />);
-    expect([...drawn.values()]).toEqual([1, 1, 1]);
+    expect(Object.values(counts())).toEqual([1, 1, 1, 1, 1, 1]);
     rerender(
       <FileTable
-        files={[files[0], info('b.jpg', 'new.jpg'), files[2]] as FileInfo[]}
+        files={[files[0], info('b.jpg', 'other.jpg'), files[2]] as FileInfo[]}
         onSelectedKeyChange={onChange}
       />,
     );
-    expect([...drawn.values()]).toEqual([1, 2, 1]);
-    expect(row('b.jpg')?.querySelectorAll('td')[1]).toHaveTextContent('new.jpg');
+    expect(counts()).toMatchObject({ 'a.jpg': 1, 'b.jpg': 2, 'other.jpg': 1, 'c.jpg': 1 });
+    expect(row('b.jpg')?.querySelectorAll('td')[1]).toHaveTextContent('other.jpg');
   });
 
   it('numbers the rows after the header and moves the focus with the selection', () => {
