@@ -37,13 +37,16 @@ export interface TableWindow {
   press: () => void;
 }
 
-// Keys of the rows by path, kept while a new list holds the same paths, so that their measured
-// heights are not worked out again for each new rule.
+// Keys of the rows by path. The function stays the same while a new list holds the same paths,
+// so that their measured heights are not worked out again for each new rule; it reads the
+// newest list, so no older one is kept.
 function useRowKeys(files: FileInfo[]) {
-  const last = useRef({ files, key: (i: number) => files[i]?.pathname ?? i });
-  if (!samePaths(last.current.files, files)) {
-    last.current = { files, key: (i: number) => files[i]?.pathname ?? i };
+  const last = useRef<{ files: FileInfo[]; key: (i: number) => string | number }>(null);
+  if (!last.current || !samePaths(last.current.files, files)) {
+    const held = { files, key: (i: number) => held.files[i]?.pathname ?? i };
+    last.current = held;
   }
+  last.current.files = files;
   return last.current.key;
 }
 
