@@ -5,9 +5,9 @@ import type { Translate } from '../../i18n/translate';
 import { invoke, open } from '../../lib/bridge';
 import type { FileData } from '../../lib/file-data';
 import { useAppStore } from '../../store/app-store';
-import { buildFileList } from '../naming/build-file-list';
 import type { FileInfo } from '../naming/file-info';
 import { pathSeparator } from '../naming/get-dirname';
+import { Listing } from '../naming/listing';
 import { IpcCommand } from './ipc-command';
 import { buildRenameBatch, reloadPaths } from './rename-batch';
 import { useErrorDialog } from './useErrorDialog';
@@ -26,14 +26,18 @@ export function useFiles(format: string, onRenamed: () => void): Files {
   const { t } = useTranslation();
   const exifMode = useAppStore((state) => state.mode.exif);
   const handleError = useErrorDialog();
-  const [rawFiles, setRawFiles] = useState<FileData[]>([]);
+  // The last listing, made ready for naming; its records are not kept. A new answer
+  // replaces it whole, so nothing of an older listing stays reachable.
+  const [listing, setListing] = useState(() => new Listing([]));
   const [selectedKey, setSelectedKey] = useState<string | null>(null);
   // A ref, not state: a second press in the same frame must already see it.
   const busy = useRef(false);
 
+  // Rows that a new rule leaves as they were keep their objects, and a rule that changes
+  // no row gives the same list.
   const files = useMemo(
-    () => buildFileList(rawFiles, exifMode, format, t as Translate),
-    [rawFiles, exifMode, format, t],
+    () => listing.name(exifMode, format, t as Translate),
+    [listing, exifMode, format, t],
   );
   const selectedFile = useMemo(
     () => files.find((file) => file.pathname === selectedKey) ?? null,
@@ -43,7 +47,9 @@ export function useFiles(format: string, onRenamed: () => void): Files {
   const handleDropFiles = useCallback(
     async (paths: string[]) => {
       try {
-        setRawFiles(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_PATHS, { paths }));
+        setListing(
+          new Listing(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_PATHS, { paths })),
+        );
       } catch (err) {
         handleError({ err, title: t('Read Files Error') });
       }
@@ -61,7 +67,7 @@ export function useFiles(format: string, onRenamed: () => void): Files {
     }
     if (typeof dirPath !== 'string' || !dirPath) return;
     try {
-      setRawFiles(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_DIR, { dirPath }));
+      setListing(new Listing(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_DIR, { dirPath })));
     } catch (err) {
       handleError({ err, title: t('Read Folder Error') });
     }
