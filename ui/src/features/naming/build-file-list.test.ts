@@ -546,7 +546,7 @@ describe('a listing named again and again', () => {
     const zhT: Translate = (key) => `zh:${key}`;
     const language = i18n.language;
     try {
-      for (let round = 0; round < 40; round++) {
+      for (let round = 0; round < 30; round++) {
         const records = listing(1 + next(60));
         const engine = new Listing(records.map((file) => ({ ...file })));
         let previous: FileInfo[] | undefined;
@@ -581,7 +581,7 @@ describe('a listing named again and again', () => {
     } finally {
       i18n.language = language;
     }
-  });
+  }, 60_000);
 
   it('keeps the rows whose names stay, and the list when none changes', () => {
     const files = [

@@ -15,7 +15,7 @@ import { formatDate } from './format-date';
 import { formatSize } from './format-size';
 import { dirnameAt, pathSeparator } from './get-dirname';
 import { getExtension } from './name-parts';
-import { statusOf, TextPool } from './record-facts';
+import { SharedValues, statusOf, TextPool } from './record-facts';
 import { currentCollationLocale, sortRecords } from './sort-records';
 import { ValueColumns, type Column } from './value-columns';
 
@@ -25,10 +25,10 @@ const UNKNOWN_IMAGE_FORMAT = 'Unknown image format';
 function messages(t: Translate) {
   let missing: string | undefined;
   let unknown: string | undefined;
-  return (status: ExifStatus, error: string | null): string => {
-    if (status === ExifStatus.SUCCESS) return '';
-    if (status === ExifStatus.WARNING) return (missing ??= t('Missing EXIF data'));
-    return error === UNKNOWN_IMAGE_FORMAT ? (unknown ??= t(UNKNOWN_IMAGE_FORMAT)) : (error ?? '');
+  return (row: FileInfo, unknownFormat: boolean): string => {
+    if (row.exifStatus === ExifStatus.SUCCESS) return '';
+    if (row.exifStatus === ExifStatus.WARNING) return (missing ??= t('Missing EXIF data'));
+    return unknownFormat ? (unknown ??= t(UNKNOWN_IMAGE_FORMAT)) : row.exifMsg;
   };
 }
 
@@ -36,17 +36,19 @@ function messages(t: Translate) {
 class ColumnReader implements Values {
   row = 0;
   readonly #columns: ValueColumns;
+  readonly #rows: readonly FileInfo[];
 
-  constructor(columns: ValueColumns) {
+  constructor(columns: ValueColumns, rows: readonly FileInfo[]) {
     this.#columns = columns;
+    this.#rows = rows;
   }
 
   get(index: number): string {
-    return this.#columns.column(index).values[this.row] as string;
+    return this.#columns.column(index, this.#rows).values[this.row] as string;
   }
 
   holdsBrace(index: number): boolean {
-    return this.#columns.column(index).braces?.[this.row] === 1;
+    return this.#columns.column(index, this.#rows).braces?.[this.row] === 1;
   }
 }
 
@@ -64,8 +66,11 @@ interface Run {
 // changes no row gives the very list of the last run. The records themselves are not
 // kept: a row holds all that is needed of them.
 export class Listing {
+  // The rows of the last run, in table order; the list handed out, replaced whole when a
+  // run changes a row.
   #rows: FileInfo[];
-  #errors: (string | null)[];
+  // Rows whose error is the unknown format: their message is translated.
+  #unknownFormat: Uint8Array;
   // Each row's extension as it stands and lower-cased as renders end.
   #extensions: string[];
   #lowerExtensions: string[];
@@ -73,7 +78,7 @@ export class Listing {
   #lowerNames: string[] | undefined;
   #columns: ValueColumns;
   #locale: string | undefined;
-  #list: FileInfo[] | undefined;
+  #named = false;
   #last: Run | undefined;
   // Until a list has been handed out, rows may be finished in place.
   #handedOut = false;
@@ -87,7 +92,8 @@ export class Listing {
     const previews = new Map<string, boolean>();
     const count = records.length;
     this.#rows = new Array<FileInfo>(count);
-    this.#errors = new Array<string | null>(count);
+    this.#unknownFormat = new Uint8Array(count);
+    const shared = new SharedValues();
     this.#extensions = new Array<string>(count);
     this.#lowerExtensions = new Array<string>(count);
     records.forEach((file, i) => {
@@ -100,6 +106,7 @@ export class Listing {
         previews.set(lower, preview);
       }
       const status = statusOf(file);
+      shared.take(file.exifData);
       this.#rows[i] = {
         created: formatDate(file.created),
         pathname: file.pathname,
@@ -109,14 +116,17 @@ export class Listing {
         size: pool.take(formatSize(file.size)),
         preview: preview && !(file.size > PREVIEW_SIZE_LIMIT),
         exifStatus: status,
-        exifMsg: '',
+        // An error other than the unknown format is shown as the back end wrote it.
+        exifMsg: status === ExifStatus.ERROR ? (file.exifError ?? '') : '',
         exifData: file.exifData,
       };
-      this.#errors[i] = status === ExifStatus.ERROR ? file.exifError : null;
+      if (status === ExifStatus.ERROR && file.exifError === UNKNOWN_IMAGE_FORMAT) {
+        this.#unknownFormat[i] = 1;
+      }
       this.#extensions[i] = extension;
       this.#lowerExtensions[i] = lower;
     });
-    this.#columns = new ValueColumns(this.#rows);
+    this.#columns = new ValueColumns();
   }
 
   get length(): number {
@@ -128,23 +138,26 @@ export class Listing {
     const locale = currentCollationLocale();
     if (locale !== this.#locale) this.#sort(locale);
     const last = this.#last;
-    if (this.#list && last?.exifMode === exifMode && last.format === format && last.t === t) {
-      return this.#list;
+    if (this.#named && last?.exifMode === exifMode && last.format === format && last.t === t) {
+      return this.#rows;
     }
     const names = this.#newNames(exifMode, compiled(format));
     const messageOf = last?.t === t ? undefined : messages(t);
-    const rows = this.#rows;
-    let changed = !this.#list;
+    let rows = this.#rows;
+    let copied = !this.#named;
     for (let i = 0; i < rows.length; i++) {
       const row = rows[i] as FileInfo;
       const newFilename = names[i] as string;
-      const exifMsg = messageOf ? messageOf(row.exifStatus, this.#errors[i] ?? null) : row.exifMsg;
+      const exifMsg = messageOf ? messageOf(row, this.#unknownFormat[i] === 1) : row.exifMsg;
       if (newFilename === row.newFilename && exifMsg === row.exifMsg) continue;
-      changed = true;
       if (!this.#handedOut) {
         row.newFilename = newFilename;
         row.exifMsg = exifMsg;
         continue;
+      }
+      if (!copied) {
+        rows = rows.slice();
+        copied = true;
       }
       rows[i] = {
         created: row.created,
@@ -160,9 +173,10 @@ export class Listing {
       };
     }
     this.#last = { exifMode, format, t };
-    if (changed || !this.#list) this.#list = rows.slice();
+    this.#rows = rows;
+    this.#named = true;
     this.#handedOut = true;
-    return this.#list;
+    return rows;
   }
 
   // The collation follows the interface language under a C locale: a switch of language
@@ -175,12 +189,13 @@ export class Listing {
     order.sort((a, b) => compare((rows[a] as FileInfo).filename, (rows[b] as FileInfo).filename));
     const permute = <T>(items: T[]): T[] => order.map((i) => items[i] as T);
     this.#rows = permute(rows);
-    this.#errors = permute(this.#errors);
+    this.#unknownFormat = Uint8Array.from(order, (i) => this.#unknownFormat[i] ?? 0);
     this.#extensions = permute(this.#extensions);
     this.#lowerExtensions = permute(this.#lowerExtensions);
     this.#lowerNames = undefined;
-    this.#columns = new ValueColumns(this.#rows);
-    this.#list = undefined;
+    this.#columns = new ValueColumns();
+    // The list comes out anew, in the new order.
+    this.#named = false;
   }
 
   #lowerName(row: number): string {
@@ -243,8 +258,9 @@ export class Listing {
   // Renders row i's base name and leaves its duplicate key in `keys[i]`; null when the
   // render is too long for any name.
   #renderer(rule: CompiledFormat, keys: string[]): (row: number) => string | null {
-    const reader = new ColumnReader(this.#columns);
-    const columns: Column[] = rule.used.map((index) => this.#columns.column(index));
+    const reader = new ColumnReader(this.#columns, this.#rows);
+    const rows = this.#rows;
+    const columns: Column[] = rule.used.map((index) => this.#columns.column(index, rows));
     const lowerExtensions = this.#lowerExtensions;
     // A rule whose values hold no brace, that spells no placeholder between braces of its
     // own and cannot grow beyond the longest name renders by filling its pieces.
@@ -257,7 +273,7 @@ export class Listing {
     const cased = columns.filter((column) => column.cased).map((c) => c.cased as Uint8Array);
     const direct = rule.spans.length === 0 && longest <= MAX_RENDER_LENGTH;
     const pieces = rule.pieces.map((piece) =>
-      typeof piece === 'string' ? piece : this.#columns.column(piece).values,
+      typeof piece === 'string' ? piece : this.#columns.column(piece, rows).values,
     );
     return (row) => {
       let plain = direct && !braces.some((flags) => flags[row] === 1);

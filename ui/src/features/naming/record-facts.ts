@@ -1,4 +1,4 @@
-import type { ExifData, FileData } from '../../lib/file-data';
+import { EXIF_KEYS, type ExifData, type ExifKey, type FileData } from '../../lib/file-data';
 import { ExifStatus } from './exif-status';
 
 function isComplete(data: ExifData | null): boolean {
@@ -32,5 +32,26 @@ export class TextPool {
     if (known !== undefined) return known;
     this.#texts.set(text, text);
     return text;
+  }
+}
+
+// The capture date differs from file to file; the other values mostly repeat.
+const REPEATING: readonly ExifKey[] = EXIF_KEYS.filter((key) => key !== 'Date');
+
+// Makes equal metadata values of neighbouring records one string: a parsed answer holds a
+// copy of "Canon" for every photo. Only the last value of each key is compared, which
+// costs little and catches the runs of one camera in a sorted folder.
+export class SharedValues {
+  readonly #last = new Map<ExifKey, string>();
+
+  take(data: ExifData | null): void {
+    if (!data) return;
+    for (const key of REPEATING) {
+      const value = data[key];
+      if (value === null) continue;
+      const last = this.#last.get(key);
+      if (value === last) data[key] = last;
+      else this.#last.set(key, value);
+    }
   }
 }

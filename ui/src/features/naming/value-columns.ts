@@ -33,39 +33,28 @@ function columnOf(values: string[]): Column {
 // The values of a listing's rows by placeholder, each column made when a rule first
 // needs it. They depend on the rows alone, so every later rule reuses them.
 export class ValueColumns {
-  readonly #rows: readonly FileInfo[];
   readonly #columns: (Column | undefined)[] = [];
 
-  constructor(rows: readonly FileInfo[]) {
-    this.#rows = rows;
-  }
-
-  column(index: number): Column {
+  // `rows` are the listing's rows in their order; only what they take from their records
+  // is read.
+  column(index: number, rows: readonly FileInfo[]): Column {
     let column = this.#columns[index];
     if (!column) {
-      if (index < DATE_PART_COUNT) this.#makeDateParts();
-      else this.#columns[index] = this.#make(index);
+      if (index < DATE_PART_COUNT) this.#makeDateParts(rows);
+      else this.#columns[index] = columnOf(rows.map((row) => valueOf(index, row)));
       column = this.#columns[index] as Column;
     }
     return column;
   }
 
-  #make(index: number): Column {
-    return columnOf(
-      this.#rows.map((row) =>
-        insertedValue(index, rawValue(index, row.filename, [], row.exifData)),
-      ),
-    );
-  }
-
   // The six date parts come from one split of each row's date.
-  #makeDateParts(): void {
+  #makeDateParts(rows: readonly FileInfo[]): void {
     const pool = new TextPool();
     const parts: string[][] = Array.from(
       { length: DATE_PART_COUNT },
-      () => new Array<string>(this.#rows.length),
+      () => new Array<string>(rows.length),
     );
-    this.#rows.forEach((row, r) => {
+    rows.forEach((row, r) => {
       const pieces = datePartsOf(row.created, row.exifData);
       for (let i = 0; i < DATE_PART_COUNT; i++) {
         (parts[i] as string[])[r] = pool.take(insertedValue(i, pieces[i]));
@@ -75,4 +64,8 @@ export class ValueColumns {
       this.#columns[i] = columnOf(values);
     });
   }
+}
+
+function valueOf(index: number, row: FileInfo): string {
+  return insertedValue(index, rawValue(index, row.filename, [], row.exifData));
 }
