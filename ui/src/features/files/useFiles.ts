@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { toast } from 'react-toastify';
 import type { Translate } from '../../i18n/translate';
@@ -33,6 +33,10 @@ export function useFiles(format: string, onRenamed: () => void): Files {
   // A ref, not state: a second press in the same frame must already see it.
   const busy = useRef(false);
 
+  // React keeps the state of the render before the last beside the current one, until
+  // the next render; one more render after a new listing lets the previous one go at once.
+  const [, settle] = useReducer((count: number) => count + 1, 0);
+  useEffect(() => settle(), [listing]);
   // Rows that a new rule leaves as they were keep their objects, and a rule that changes
   // no row gives the same list.
   const files = useMemo(
