@@ -129,10 +129,6 @@ export class Listing {
     this.#columns = new ValueColumns();
   }
 
-  get length(): number {
-    return this.#rows.length;
-  }
-
   // The rows under this rule, mode and language, in table order.
   name(exifMode: boolean, format: string, t: Translate): FileInfo[] {
     const locale = currentCollationLocale();
