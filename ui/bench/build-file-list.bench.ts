@@ -1,71 +1,45 @@
 import { bench, describe } from 'vitest';
-import { buildFileList } from '../src/features/naming/build-file-list';
 import { DEFAULT_FORMAT } from '../src/features/naming/format-variables';
-import type { FileData } from '../src/lib/file-data';
+import { Listing } from '../src/features/naming/listing';
+import { answer, listing, options, SIZES } from './listing-data';
 
-// A camera folder: mostly complete metadata, bursts within one second, some videos and
-// files without metadata, names in shuffled order.
-function listing(count: number): FileData[] {
-  const files: FileData[] = [];
-  for (let i = 0; i < count; i++) {
-    const second = String(Math.floor(i / 3) % 60).padStart(2, '0');
-    const minute = String(Math.floor(i / 180) % 60).padStart(2, '0');
-    const kind = i % 50;
-    files.push({
-      pathname: `C:\\Users\\me\\Pictures\\DCIM\\IMG_${i + 1}.${kind === 7 ? 'MOV' : 'JPG'}`,
-      filename: `IMG_${i + 1}.${kind === 7 ? 'MOV' : 'JPG'}`,
-      created: 1_700_000_000_000 + i * 1000,
-      size: 3_000_000 + i * 17,
-      exifError: kind === 3 ? 'Unknown image format' : null,
-      exifData:
-        kind === 3
-          ? null
-          : {
-              Date: `2024-05-01 08:${minute}:${second}`,
-              Make: 'Canon',
-              Camera: 'EOS R6',
-              Lens: kind === 9 ? null : 'RF24-105mm F4 L IS USM',
-              FocalLength: '50',
-              Aperture: '4',
-              Shutter: '1/250',
-              ISO: '100',
-            },
-    });
-  }
-  for (let i = files.length - 1; i > 0; i--) {
-    const j = (i * 7919) % (i + 1);
-    [files[i], files[j]] = [files[j] as FileData, files[i] as FileData];
-  }
-  return files;
-}
+// What the frame does: a new answer becomes a listing named once under the rule; a
+// keystroke names the same listing under the next rule.
 
 const t = (key: string) => key;
-// What the rule holds while a placeholder is being typed.
-const STRAY_BRACE = '{YYYY}{MM}{DD} {h';
+// Each pair alternates, so every timed keystroke meets a rule other than the last one:
+// the first pair changes every name, the second none ({Current} and {current} insert the
+// same value), the third holds a stray "{" as while a placeholder is typed.
+const NEW_NAMES = [DEFAULT_FORMAT, `${DEFAULT_FORMAT} {Make}`];
+const SAME_NAMES = ['{Current} {Make}', '{current} {Make}'];
+const STRAY_BRACE = ['{YYYY}{MM}{DD} {h', '{YYYY}{MM}{DD} {hh'];
 
-for (const count of [10_000, 50_000]) {
-  const shuffled = listing(count);
-  const sorted = listing(count);
-  buildFileList(sorted, false, DEFAULT_FORMAT, t);
+for (const count of SIZES) {
+  const records = listing(count);
+  const text = JSON.stringify(records);
+  const opened = new Listing(answer(records));
+  opened.name(false, DEFAULT_FORMAT, t);
+  const keystroke = (rules: string[], exifMode = false) => {
+    let turn = 0;
+    return () => {
+      turn ^= 1;
+      opened.name(exifMode, rules[turn] as string, t);
+    };
+  };
 
-  describe(`buildFileList, ${count} records`, () => {
-    // Fresh record objects, as every answer of the back end brings; the copy is timed too.
-    bench('a new listing (unsorted, copying included)', () => {
-      buildFileList(
-        shuffled.map((file) => ({ ...file })),
-        false,
-        DEFAULT_FORMAT,
-        t,
-      );
-    });
-    bench('a keystroke (already sorted)', () => {
-      buildFileList(sorted, false, `${DEFAULT_FORMAT} {Make}`, t);
-    });
-    bench('a keystroke with a stray "{"', () => {
-      buildFileList(sorted, false, STRAY_BRACE, t);
-    });
-    bench('a keystroke in EXIF mode', () => {
-      buildFileList(sorted, true, DEFAULT_FORMAT, t);
-    });
+  describe(`${count} records`, () => {
+    // The floor of a new listing: its answer parsed, and nothing done with it.
+    bench('the answer parsed alone', () => void JSON.parse(text), options(count));
+    bench(
+      'a new listing',
+      () => {
+        new Listing(JSON.parse(text)).name(false, DEFAULT_FORMAT, t);
+      },
+      options(count),
+    );
+    bench('a keystroke that changes every name', keystroke(NEW_NAMES), options(count));
+    bench('a keystroke that changes no name', keystroke(SAME_NAMES), options(count));
+    bench('a keystroke with a stray "{"', keystroke(STRAY_BRACE), options(count));
+    bench('a keystroke in EXIF mode', keystroke(NEW_NAMES, true), options(count));
   });
 }

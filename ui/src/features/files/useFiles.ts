@@ -1,13 +1,13 @@
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { toast } from 'react-toastify';
 import type { Translate } from '../../i18n/translate';
 import { invoke, open } from '../../lib/bridge';
 import type { FileData } from '../../lib/file-data';
 import { useAppStore } from '../../store/app-store';
-import { buildFileList } from '../naming/build-file-list';
 import type { FileInfo } from '../naming/file-info';
 import { pathSeparator } from '../naming/get-dirname';
+import { Listing } from '../naming/listing';
 import { IpcCommand } from './ipc-command';
 import { buildRenameBatch, reloadPaths } from './rename-batch';
 import { useErrorDialog } from './useErrorDialog';
@@ -26,14 +26,22 @@ export function useFiles(format: string, onRenamed: () => void): Files {
   const { t } = useTranslation();
   const exifMode = useAppStore((state) => state.mode.exif);
   const handleError = useErrorDialog();
-  const [rawFiles, setRawFiles] = useState<FileData[]>([]);
+  // The last listing, made ready for naming; its records are not kept. A new answer
+  // replaces it whole, so nothing of an older listing stays reachable.
+  const [listing, setListing] = useState(() => new Listing([]));
   const [selectedKey, setSelectedKey] = useState<string | null>(null);
   // A ref, not state: a second press in the same frame must already see it.
   const busy = useRef(false);
 
+  // React keeps the state of the render before the last beside the current one, until
+  // the next render; one more render after a new listing lets the previous one go at once.
+  const [, settle] = useReducer((count: number) => count + 1, 0);
+  useEffect(() => settle(), [listing]);
+  // Rows that a new rule leaves as they were keep their objects, and a rule that changes
+  // no row gives the same list.
   const files = useMemo(
-    () => buildFileList(rawFiles, exifMode, format, t as Translate),
-    [rawFiles, exifMode, format, t],
+    () => listing.name(exifMode, format, t as Translate),
+    [listing, exifMode, format, t],
   );
   const selectedFile = useMemo(
     () => files.find((file) => file.pathname === selectedKey) ?? null,
@@ -43,7 +51,9 @@ export function useFiles(format: string, onRenamed: () => void): Files {
   const handleDropFiles = useCallback(
     async (paths: string[]) => {
       try {
-        setRawFiles(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_PATHS, { paths }));
+        setListing(
+          new Listing(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_PATHS, { paths })),
+        );
       } catch (err) {
         handleError({ err, title: t('Read Files Error') });
       }
@@ -61,7 +71,7 @@ export function useFiles(format: string, onRenamed: () => void): Files {
     }
     if (typeof dirPath !== 'string' || !dirPath) return;
     try {
-      setRawFiles(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_DIR, { dirPath }));
+      setListing(new Listing(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_DIR, { dirPath })));
     } catch (err) {
       handleError({ err, title: t('Read Folder Error') });
     }

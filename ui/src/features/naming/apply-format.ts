@@ -3,7 +3,7 @@ import { FORMAT_VARIABLES } from './format-variables';
 import { getExtension, getStem, lowerExtension } from './name-parts';
 import { sanitizeValue } from './sanitize-value';
 
-const DATE_PART_COUNT = 6;
+export const DATE_PART_COUNT = 6;
 // Whitespace and ":" count as "-", so "2024:05:01 08:30:00" splits like "2024-05-01-08-30-00".
 const DATE_SEPARATOR = /[\s:-]/;
 const BRACE = /[{}]/;
@@ -11,7 +11,7 @@ const BRACE = /[{}]/;
 // name, and its file keeps the name it has. Values that hold placeholders could otherwise
 // grow it exponentially, one placeholder inside the next, until the text no longer fits
 // in memory.
-const MAX_RENDER_LENGTH = 32_767;
+export const MAX_RENDER_LENGTH = 32_767;
 
 // A placeholder's name without its braces is the text it stands for when its value is
 // missing; {current} shares {Current}'s.
@@ -19,69 +19,96 @@ const FALLBACKS: readonly string[] = FORMAT_VARIABLES.map((variable) =>
   variable === '{current}' ? 'Current' : variable.slice(1, -1),
 );
 
+// Where a placeholder's value comes from, before sanitising: `dateParts` are the six
+// pieces of the row's date source (`datePartsOf`).
+export function rawValue(
+  index: number,
+  filename: string,
+  dateParts: readonly string[],
+  exif: ExifData | null,
+): string | null | undefined {
+  if (index < DATE_PART_COUNT) return dateParts[index];
+  switch (FORMAT_VARIABLES[index]) {
+    case '{Date}':
+      return exif?.Date?.replaceAll(':', '.');
+    case '{Make}':
+      return exif?.Make;
+    case '{Camera}':
+      return exif?.Camera;
+    case '{Lens}':
+      return exif?.Lens;
+    case '{FocalLength}':
+      return exif?.FocalLength;
+    case '{Aperture}':
+      return exif?.Aperture;
+    case '{Shutter}':
+      return exif?.Shutter;
+    case '{ISO}':
+      return exif?.ISO;
+    default:
+      return getStem(filename);
+  }
+}
+
+// The capture date, else the creation text, cut into the pieces of the six date parts.
+export function datePartsOf(created: string, exif: ExifData | null): string[] {
+  return (exif?.Date || created || '').split(DATE_SEPARATOR, DATE_PART_COUNT);
+}
+
+// A value as the rule inserts it: sanitised, or the placeholder's fallback when missing.
+export function insertedValue(index: number, raw: string | null | undefined): string {
+  return sanitizeValue(raw || FALLBACKS[index]);
+}
+
+export function holdsBrace(value: string): boolean {
+  return BRACE.test(value);
+}
+
+// One row's values as a render reads them.
+export interface Values {
+  get(index: number): string;
+  // Whether the value of FORMAT_VARIABLES[index], once asked for, holds a brace.
+  holdsBrace(index: number): boolean;
+}
+
 // One file's sanitised placeholder values, each worked out when first asked for. They
 // depend on the file's record alone, not on the rule.
-export class RowValues {
-  private readonly m_values: (string | undefined)[] = [];
-  private m_dateParts: string[] | undefined;
+export class RowValues implements Values {
+  readonly #values: (string | undefined)[] = [];
+  #dateParts: string[] | undefined;
   // Bit n is set when the value of FORMAT_VARIABLES[n] holds a brace.
-  private m_braces = 0;
+  #braces = 0;
+  readonly #filename: string;
+  readonly #created: string;
+  readonly #exif: ExifData | null;
 
-  constructor(
-    private readonly m_filename: string,
-    private readonly m_created: string,
-    private readonly m_exif: ExifData | null,
-  ) {}
+  constructor(filename: string, created: string, exif: ExifData | null) {
+    this.#filename = filename;
+    this.#created = created;
+    this.#exif = exif;
+  }
 
   get(index: number): string {
-    let value = this.m_values[index];
+    let value = this.#values[index];
     if (value === undefined) {
-      value = sanitizeValue(this.raw(index) || FALLBACKS[index]);
-      this.m_values[index] = value;
-      if (BRACE.test(value)) this.m_braces |= 1 << index;
+      if (index < DATE_PART_COUNT) this.#dateParts ??= datePartsOf(this.#created, this.#exif);
+      value = insertedValue(
+        index,
+        rawValue(index, this.#filename, this.#dateParts ?? [], this.#exif),
+      );
+      this.#values[index] = value;
+      if (holdsBrace(value)) this.#braces |= 1 << index;
     }
     return value;
   }
 
-  // Whether the value of FORMAT_VARIABLES[index], once asked for, holds a brace.
   holdsBrace(index: number): boolean {
-    return ((this.m_braces >> index) & 1) !== 0;
-  }
-
-  private raw(index: number): string | null | undefined {
-    if (index < DATE_PART_COUNT) {
-      this.m_dateParts ??= (this.m_exif?.Date || this.m_created || '').split(
-        DATE_SEPARATOR,
-        DATE_PART_COUNT,
-      );
-      return this.m_dateParts[index];
-    }
-    const exif = this.m_exif;
-    switch (FORMAT_VARIABLES[index]) {
-      case '{Date}':
-        return exif?.Date?.replaceAll(':', '.');
-      case '{Make}':
-        return exif?.Make;
-      case '{Camera}':
-        return exif?.Camera;
-      case '{Lens}':
-        return exif?.Lens;
-      case '{FocalLength}':
-        return exif?.FocalLength;
-      case '{Aperture}':
-        return exif?.Aperture;
-      case '{Shutter}':
-        return exif?.Shutter;
-      case '{ISO}':
-        return exif?.ISO;
-      default:
-        return getStem(this.m_filename);
-    }
+    return ((this.#braces >> index) & 1) !== 0;
   }
 }
 
-const COUNT: number = FORMAT_VARIABLES.length;
-const VARIABLE_LENGTHS = FORMAT_VARIABLES.map((variable) => variable.length);
+export const COUNT: number = FORMAT_VARIABLES.length;
+export const VARIABLE_LENGTHS = FORMAT_VARIABLES.map((variable) => variable.length);
 const INDEX_OF_NAME = new Map<string, number>(
   FORMAT_VARIABLES.map((variable, index) => [variable.slice(1, -1), index]),
 );
@@ -96,12 +123,15 @@ interface Span {
 }
 
 // The rule's text cut into literal pieces and placeholder indexes.
-interface CompiledFormat {
+export interface CompiledFormat {
+  format: string;
   pieces: (string | number)[];
   // The indexes that the rule holds, ascending, and how often it holds each.
   used: number[];
   counts: number[];
   spans: Span[];
+  // Whether lower-casing changes a literal piece.
+  casedLiterals: boolean;
 }
 
 function spansOf(pieces: readonly (string | number)[]): Span[] {
@@ -165,14 +195,17 @@ function compile(format: string): CompiledFormat {
   }
   if (literal) pieces.push(literal);
   const used = counts.flatMap((count, index) => (count > 0 ? [index] : []));
-  return { pieces, used, counts, spans: spansOf(pieces) };
+  const casedLiterals = pieces.some(
+    (piece) => typeof piece === 'string' && piece.toLowerCase() !== piece,
+  );
+  return { format, pieces, used, counts, spans: spansOf(pieces), casedLiterals };
 }
 
 // One rule serves every row of a run; keep the last one compiled.
 let lastFormat: string | undefined;
 let lastCompiled: CompiledFormat | undefined;
 
-function compiled(format: string): CompiledFormat {
+export function compiled(format: string): CompiledFormat {
   if (format !== lastFormat || !lastCompiled) {
     lastCompiled = compile(format);
     lastFormat = format;
@@ -180,7 +213,7 @@ function compiled(format: string): CompiledFormat {
   return lastCompiled;
 }
 
-function spanText(span: Span, values: RowValues): string {
+function spanText(span: Span, values: Values): string {
   let text = '';
   for (const part of span.parts) text += typeof part === 'string' ? part : values.get(part);
   return text;
@@ -189,7 +222,7 @@ function spanText(span: Span, values: RowValues): string {
 // The plain rule from placeholder `from` on: every placeholder in the text as it stands,
 // in their fixed order. Null when a replacement would grow the text beyond the longest
 // usable name.
-function replaceInTurn(format: string, values: RowValues, from: number): string | null {
+function replaceInTurn(format: string, values: Values, from: number): string | null {
   let text = format;
   for (let index = from; index < COUNT; index++) {
     const variable = FORMAT_VARIABLES[index] as string;
@@ -211,8 +244,16 @@ function replaceInTurn(format: string, values: RowValues, from: number): string 
 // pieces in a single pass until a step can find a placeholder that the rule did not hold
 // as such: one that a value with a brace helps to form, or one that a span spells. The
 // pieces are filled up to the first such step, the rest is replaced in turn.
-export function renderFormat(format: string, values: RowValues, extension: string): string | null {
-  const rule = compiled(format);
+export function renderFormat(format: string, values: Values, extension: string): string | null {
+  return renderCompiled(compiled(format), values, extension);
+}
+
+export function renderCompiled(
+  rule: CompiledFormat,
+  values: Values,
+  extension: string,
+): string | null {
+  const format = rule.format;
   let cut = COUNT;
   // The length after each step, as the plain rule would see it, and the first step that
   // grows it beyond the bound.

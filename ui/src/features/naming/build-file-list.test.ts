@@ -1,8 +1,20 @@
+import i18n from 'i18next';
+import { isDeepStrictEqual } from 'node:util';
 import { describe, expect, it, vi } from 'vitest';
-import type { ExifData, FileData } from '../../lib/file-data';
+import type { Translate } from '../../i18n/translate';
+import { EXIF_KEYS, type ExifData, type FileData } from '../../lib/file-data';
 import { buildFileList } from './build-file-list';
+import { canPreview } from './can-preview';
 import { ExifStatus } from './exif-status';
-import { DEFAULT_FORMAT } from './format-variables';
+import type { FileInfo } from './file-info';
+import { formatDate } from './format-date';
+import { formatSize } from './format-size';
+import { DEFAULT_FORMAT, FORMAT_VARIABLES } from './format-variables';
+import { getDirname } from './get-dirname';
+import { Listing } from './listing';
+import { getExtension, getStem, lowerExtension } from './name-parts';
+import { sanitizeValue } from './sanitize-value';
+import { currentCollationLocale } from './sort-records';
 import { completeExif, markT, record } from './test-records';
 
 const names = (files: FileData[]) => files.map((file) => file.filename);
@@ -265,6 +277,11 @@ describe('buildFileList in EXIF mode', () => {
   it('counts a kept name as taken, letter case aside', () => {
     const files = [incomplete('20240501 08.30.00.JPG'), record('IMG_1.jpg')];
     expect(newNames(files, true)).toEqual(['20240501 08.30.00.JPG', '20240501 08.30.00_1.jpg']);
+    // Capitals typed into the rule meet the kept name too.
+    expect(newNames([incomplete('img.jpg'), record('x.JPG')], true, 'IMG')).toEqual([
+      'img.jpg',
+      'IMG_1.JPG',
+    ]);
   });
 
   it('numbers rendered rows only, padded to the count that includes kept rows', () => {
@@ -366,5 +383,221 @@ describe('buildFileList over repeated runs', () => {
     expect(buildFileList(files, false, '', markT)[0]?.dirname).toBe('');
     vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue('Mozilla/5.0 (Windows NT 10.0)');
     expect(buildFileList(files, false, '', markT)[0]?.dirname).toBe('C:\\Pictures');
+  });
+});
+
+// The rows straight from their definition, one step after another: the yardstick of the
+// engine's own passes.
+function referenceRows(
+  records: readonly FileData[],
+  exifMode: boolean,
+  format: string,
+  t: Translate,
+): FileInfo[] {
+  const { compare } = new Intl.Collator(currentCollationLocale(), { numeric: true });
+  const sorted = records.slice().sort((a, b) => compare(a.filename, b.filename));
+  const rows = sorted.map((file): FileInfo => {
+    const exif = file.exifData;
+    const error = file.exifError;
+    const status = error
+      ? ExifStatus.ERROR
+      : exif && EXIF_KEYS.every((key) => exif[key] !== null)
+        ? ExifStatus.SUCCESS
+        : ExifStatus.WARNING;
+    const exifMsg =
+      status === ExifStatus.SUCCESS
+        ? ''
+        : status === ExifStatus.WARNING
+          ? t('Missing EXIF data')
+          : error === 'Unknown image format'
+            ? t('Unknown image format')
+            : (error ?? '');
+    return {
+      created: formatDate(file.created),
+      pathname: file.pathname,
+      dirname: getDirname(file.pathname),
+      filename: file.filename,
+      newFilename: '',
+      size: formatSize(file.size),
+      preview: canPreview(file.filename, file.size),
+      exifStatus: status,
+      exifMsg,
+      exifData: exif,
+    };
+  });
+  const lowerExt = (name: string) => getExtension(name).toLowerCase();
+  const bases = rows.map((row) => {
+    if (exifMode && row.exifStatus !== ExifStatus.SUCCESS) return null;
+    const exif = row.exifData;
+    const dateParts = (exif?.Date || row.created || '').replace(/[\s:]/g, '-').split('-');
+    const value = (index: number): string => {
+      const variable = FORMAT_VARIABLES[index] as string;
+      const key = variable.slice(1, -1);
+      let raw: string | null | undefined;
+      if (index < 6) raw = dateParts[index];
+      else if (key === 'Date') raw = exif?.Date?.replaceAll(':', '.');
+      else if (key === 'Current' || key === 'current') raw = getStem(row.filename);
+      else raw = exif?.[key as keyof ExifData];
+      return sanitizeValue(raw || (key === 'current' ? 'Current' : key));
+    };
+    let text = format;
+    for (const [index, variable] of FORMAT_VARIABLES.entries()) {
+      const pieces = text.split(variable);
+      const inserted = value(index);
+      const grown = text.length + (pieces.length - 1) * (inserted.length - variable.length);
+      if (pieces.length > 1 && inserted.length > variable.length && grown > 32_767) return null;
+      text = pieces.join(inserted);
+    }
+    return text + lowerExt(row.filename);
+  });
+  const keyOf = (i: number) =>
+    (bases[i] ?? lowerExtension((rows[i] as FileInfo).filename)).toLowerCase();
+  const counts = new Map<string, number>();
+  rows.forEach((_, i) => counts.set(keyOf(i), (counts.get(keyOf(i)) ?? 0) + 1));
+  const numbered = new Map<string, number>();
+  rows.forEach((row, i) => {
+    const base = bases[i];
+    if (base === null || base === undefined) {
+      row.newFilename = row.filename;
+      return;
+    }
+    const stem = getExtension(row.filename)
+      ? base.slice(0, base.length - lowerExt(row.filename).length)
+      : base;
+    const ending = getExtension(row.filename);
+    const shared = counts.get(keyOf(i)) ?? 0;
+    if (shared < 2) {
+      row.newFilename = stem + ending || row.filename;
+      return;
+    }
+    const number = (numbered.get(keyOf(i)) ?? 0) + 1;
+    numbered.set(keyOf(i), number);
+    row.newFilename = `${stem}_${String(number).padStart(String(shared).length, '0')}${ending}`;
+  });
+  return rows;
+}
+
+// The web view's default collator as it behaves under a C locale, where the order follows
+// the interface language.
+function posixSystem() {
+  const RealCollator = Intl.Collator;
+  vi.spyOn(Intl, 'Collator').mockImplementation(function (
+    locales?: string | string[],
+    options?: Intl.CollatorOptions,
+  ) {
+    return new RealCollator(locales ?? 'en-US-u-va-posix', options);
+  } as unknown as typeof Intl.Collator);
+  vi.spyOn(navigator, 'language', 'get').mockReturnValue('C');
+}
+
+// A small generator with a seed, so a failure repeats.
+function random(seed: number) {
+  let state = seed;
+  return (below: number) => {
+    state = (state * 1_103_515_245 + 12_345) % 2_147_483_648;
+    return Math.floor((state / 2_147_483_648) * below);
+  };
+}
+
+describe('a listing named again and again', () => {
+  const next = random(17_052_024);
+  const pick = <T>(items: readonly T[]): T => items[next(items.length)] as T;
+  // Pieces that make names collide, differ in letter case (the sigmas among them), hold
+  // braces, forbidden characters and placeholders.
+  const bits = ['a', 'A', 'b', 'IMG', 'img', 'ΑΣ', 'ας', 'σ', '中', 'é', 'e', '1', '2', '10'];
+  const valueBits = [...bits, '', '{', '}', '/', ':', 'Make', '{ISO}', '{Make}', ' ', '2024'];
+  const ruleBits = [...FORMAT_VARIABLES, ...FORMAT_VARIABLES, ...bits, '{', '}', '_', ' ', 'Σ'];
+  const extensions = ['.jpg', '.JPG', '.png', '', '.İ', '.ΑΣ', '.heic', '.'];
+  const text = (parts: readonly string[], most: number) =>
+    Array.from({ length: next(most + 1) }, () => pick(parts)).join('');
+
+  function listing(count: number): FileData[] {
+    return Array.from({ length: count }, (_, i) => {
+      const filename = `${text(bits, 3)}${pick(extensions)}`;
+      const kind = next(8);
+      const exifData =
+        kind === 0
+          ? null
+          : completeExif({
+              Date: pick([
+                null,
+                '',
+                '2024:05:01 08:30:00',
+                '2024-05-01 08:30:0' + next(3),
+                'unknown',
+                text(valueBits, 3),
+              ]),
+              Make: pick([null, 'Canon', 'CANON', text(valueBits, 2)]),
+              Camera: kind === 1 ? null : pick(['EOS R6', text(valueBits, 2)]),
+              ISO: pick(['100', '{Make}', text(valueBits, 2)]),
+            });
+      return record(filename, {
+        pathname: `/photos/${i}/${filename}`,
+        created: pick([new Date(2023, 0, 2, 3, 4, 5).getTime(), Number.NaN, 0]),
+        size: pick([0, 1234, 50_000_001]),
+        exifError: kind === 0 ? pick(['Unknown image format', 'No EXIF data']) : null,
+        exifData,
+      });
+    });
+  }
+
+  it('gives the rows of a fresh build after every change, keeping the rows that stay', () => {
+    posixSystem();
+    const zhT: Translate = (key) => `zh:${key}`;
+    const language = i18n.language;
+    try {
+      for (let round = 0; round < 30; round++) {
+        const records = listing(1 + next(60));
+        const engine = new Listing(records.map((file) => ({ ...file })));
+        let previous: FileInfo[] | undefined;
+        let snapshot: FileInfo[] = [];
+        for (let step = 0; step < 25; step++) {
+          // Mostly new rules, as keystrokes bring them; now and then the mode or the
+          // language, which under a C locale also changes the order.
+          const change = next(10);
+          const exifMode = change === 0 ? true : change === 1 ? false : next(4) === 0;
+          if (change === 2) i18n.language = i18n.language === 'ZH' ? 'EN' : 'ZH';
+          const t = i18n.language === 'ZH' ? zhT : markT;
+          const format =
+            change === 3 && previous ? text(['{Current}', '{current}'], 1) : text(ruleBits, 6);
+          const rows = engine.name(exifMode, format, t);
+          expect(rows).toEqual(referenceRows(records, exifMode, format, t));
+          if (previous) {
+            // Handed-out rows never change.
+            expect(previous).toEqual(snapshot);
+            const same = rows.every((row, i) => isDeepStrictEqual(row, previous?.[i]));
+            if (same) expect(rows).toBe(previous);
+            rows.forEach((row, i) => {
+              const before = previous?.[i];
+              if (before?.pathname === row.pathname && isDeepStrictEqual(before, row)) {
+                expect(row).toBe(before);
+              }
+            });
+          }
+          previous = rows;
+          snapshot = structuredClone(rows);
+        }
+      }
+    } finally {
+      i18n.language = language;
+    }
+  }, 60_000);
+
+  it('keeps the rows whose names stay, and the list when none changes', () => {
+    const files = [
+      record('x.jpg', { exifData: completeExif({ Make: 'A', Camera: 'A' }) }),
+      record('y.jpg', { exifData: completeExif({ Make: 'C', Camera: 'B' }) }),
+    ];
+    const engine = new Listing(files);
+    const first = engine.name(false, '{Make}', markT);
+    expect(engine.name(false, '{Make}', markT)).toBe(first);
+    const byCamera = engine.name(false, '{Camera}', markT);
+    expect(byCamera.map((row) => row.newFilename)).toEqual(['A.jpg', 'B.jpg']);
+    expect(byCamera[0]).toBe(first[0]);
+    expect(byCamera[1]).not.toBe(first[1]);
+    expect(first[1]?.newFilename).toBe('C.jpg');
+    // {Current} and {current} give the same names: the same list comes back.
+    const current = engine.name(false, '{Current}', markT);
+    expect(engine.name(false, '{current}', markT)).toBe(current);
   });
 });

@@ -1,24 +1,5 @@
-import type { ExifData, FileData } from '../../lib/file-data';
-import { RowValues } from './apply-format';
-import { canPreview } from './can-preview';
+import { EXIF_KEYS, type ExifData, type ExifKey, type FileData } from '../../lib/file-data';
 import { ExifStatus } from './exif-status';
-import { formatDate } from './format-date';
-import { formatSize } from './format-size';
-import { dirnameAt } from './get-dirname';
-import { getExtension } from './name-parts';
-
-// What a row takes from its record whatever the rule, the mode or the language.
-export interface RecordFacts {
-  created: string;
-  dirname: string;
-  size: string;
-  preview: boolean;
-  status: ExifStatus;
-  // The name's extension as it stands, and lower-cased as renders end.
-  extension: string;
-  lowerExtension: string;
-  values: RowValues;
-}
 
 function isComplete(data: ExifData | null): boolean {
   return (
@@ -34,24 +15,43 @@ function isComplete(data: ExifData | null): boolean {
   );
 }
 
-function statusOf(file: FileData): ExifStatus {
+export function statusOf(file: FileData): ExifStatus {
   const error = file.exifError;
   if (typeof error === 'string' && error !== '') return ExifStatus.ERROR;
   // A record without metadata and without an error is as incomplete as one with a gap.
   return isComplete(file.exifData) ? ExifStatus.SUCCESS : ExifStatus.WARNING;
 }
 
-export function recordFacts(file: FileData, separator: string): RecordFacts {
-  const created = formatDate(file.created);
-  const extension = getExtension(file.filename);
-  return {
-    created,
-    dirname: dirnameAt(file.pathname, separator),
-    size: formatSize(file.size),
-    preview: canPreview(file.filename, file.size),
-    status: statusOf(file),
-    extension,
-    lowerExtension: extension.toLowerCase(),
-    values: new RowValues(file.filename, created, file.exifData),
-  };
+// Equal texts of one listing share one string: a folder's rows hold few distinct sizes,
+// folders and extensions.
+export class TextPool {
+  readonly #texts = new Map<string, string>();
+
+  take(text: string): string {
+    const known = this.#texts.get(text);
+    if (known !== undefined) return known;
+    this.#texts.set(text, text);
+    return text;
+  }
+}
+
+// The capture date differs from file to file; the other values mostly repeat.
+const REPEATING: readonly ExifKey[] = EXIF_KEYS.filter((key) => key !== 'Date');
+
+// Makes equal metadata values of neighbouring records one string: a parsed answer holds a
+// copy of "Canon" for every photo. Only the last value of each key is compared, which
+// costs little and catches the runs of one camera in a sorted folder.
+export class SharedValues {
+  readonly #last = new Map<ExifKey, string>();
+
+  take(data: ExifData | null): void {
+    if (!data) return;
+    for (const key of REPEATING) {
+      const value = data[key];
+      if (value === null) continue;
+      const last = this.#last.get(key);
+      if (value === last) data[key] = last;
+      else this.#last.set(key, value);
+    }
+  }
 }
