@@ -22,8 +22,9 @@ Result<std::vector<FileData>> get_files_from_paths(std::span<const std::string_v
 class FileSink {
 public:
     virtual ~FileSink() = default;
-    // Before the first record: about how many may come, and about how many bytes their paths
-    // hold, so that room for them is made once rather than grown into.
+    // Before the first record, where the listing knows it without a pass of its own (a list of
+    // paths, not a folder): about how many may come, and about how many bytes their paths hold,
+    // so that room for them is made once rather than grown into.
     virtual void expect(std::size_t files, std::size_t path_bytes) = 0;
     virtual void take(FileData& record) = 0;
 };
