@@ -18,6 +18,9 @@ namespace {
 using platform::FileAttributes;
 using platform::FileKind;
 
+// A camera's file name, such as IMG_0001.JPG, and a little more.
+constexpr std::size_t typical_name_bytes = 16;
+
 void join_path(std::string& path, std::string_view dir_path, std::string_view name)
 {
     path.assign(dir_path);
@@ -45,6 +48,8 @@ Result<void> list_dir(std::string_view dir_path, FileSink& sink)
     if (dir_path.empty())
         return fail(platform::os_error_text(ENOENT));
     auto reader = TRY(platform::DirectoryReader::open(dir_path));
+    auto entries = reader.entry_hint();
+    sink.expect(entries, entries * (dir_path.size() + 1 + typical_name_bytes));
     FileData record;
     for (;;) {
         auto entry = TRY(reader.next());
@@ -106,7 +111,14 @@ template<typename List> Result<void> answering_out_of_memory(List list)
 
 class RecordList final : public FileSink {
 public:
-    void expect(std::size_t files, std::size_t) override { m_files.reserve(files); }
+    void expect(std::size_t files, std::size_t) override
+    {
+        try {
+            m_files.reserve(files);
+        } catch (const std::bad_alloc&) {
+            // Only a hint: the list grows as records come.
+        }
+    }
     void take(FileData& record) override { m_files.push_back(std::move(record)); }
     std::vector<FileData> take_all() { return std::move(m_files); }
 

@@ -7,6 +7,7 @@
 #include "main/decode_args.hpp"
 
 #include <array>
+#include <new>
 
 namespace velmora::main {
 
@@ -42,8 +43,12 @@ public:
     // whole and as the name. Room never written to is never touched either.
     void expect(std::size_t files, std::size_t path_bytes) override
     {
-        m_json.reserve(2 + files * 320 + path_bytes * 2);
-        m_shown.reserve(files);
+        try {
+            m_json.reserve(2 + files * 320 + path_bytes * 2);
+            m_shown.reserve(files);
+        } catch (const std::bad_alloc&) {
+            // Only a hint: the answer grows as records come.
+        }
     }
 
     void take(files_api::FileData& file) override

@@ -28,6 +28,10 @@ public:
     DirectoryReader& operator=(DirectoryReader&&) noexcept;
     ~DirectoryReader();
 
+    // About how many entries the folder holds, from the size the system gives the folder itself
+    // (no pass over its entries): a hint for sizing what a listing makes, which may be off either
+    // way, never a count.
+    std::size_t entry_hint() const;
     // The next entry, nullopt at the end, or the error of reading the folder. Nothing of the
     // entry is opened or queried: the caller tells names apart first.
     Result<std::optional<DirectoryEntry>> next();

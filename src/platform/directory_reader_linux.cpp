@@ -3,6 +3,7 @@
 #include "platform/os_error.hpp"
 #include "platform/statx_attributes_linux.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,6 +45,19 @@ Result<DirectoryReader> DirectoryReader::open(std::string_view path)
     if (!handle->dir)
         return fail(last_os_error_text());
     return DirectoryReader(std::move(handle));
+}
+
+// A folder's size is about 32 bytes a name on ext4, 20 on tmpfs and twice the name's length on
+// btrfs: 16 leans high, which costs only address space, since room never written is never
+// touched. The cap keeps a folder that once held millions of names from asking for gigabytes.
+std::size_t DirectoryReader::entry_hint() const
+{
+    constexpr std::size_t bytes_per_entry = 16;
+    constexpr std::size_t most = 128 * 1024;
+    struct stat info {};
+    if (::fstat(dirfd(m_handle->dir), &info) != 0 || info.st_size <= 0)
+        return 0;
+    return std::min(static_cast<std::size_t>(info.st_size) / bytes_per_entry, most);
 }
 
 Result<std::optional<DirectoryEntry>> DirectoryReader::next()
