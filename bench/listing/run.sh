@@ -33,6 +33,7 @@
 #                         whole-process pairs (D and E have their own), in-process pairs (D, E and
 #                         the fan-out files have their own), warm-up pairs
 #   SETS="S A B C D E"    the folders listed
+#   FAN_OUT=no            leaves out the fan-out files
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here/../.."
@@ -44,6 +45,7 @@ pairs_big=${PAIRS_BIG:-5}
 pairs_fan=${PAIRS_FAN:-3}
 warmup=${WARMUP:-2}
 sets=${SETS:-S A B C D E}
+fan_out=${FAN_OUT:-yes}
 started=$SECONDS
 
 targets=(listing_floor paired listing_in_process)
@@ -158,6 +160,7 @@ for set in $sets; do
     "${r[ratio_min]}-${r[ratio_max]}" "${goal:+<= ${goal}x}" "$(meets "${r[ratio]}" "$goal")"
 done
 
+[[ $fan_out == no ]] && { echo "whole run $((SECONDS - started)) s" >&2; exit 0; }
 echo
 echo "Fan-out files, each listed by path against an ordinary camera JPEG of its byte order, in one process"
 row3='%-20s %7s %12s %12s %8s %17s %-6s %5s\n'
