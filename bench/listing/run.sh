@@ -32,7 +32,7 @@
 #   RUNS=15 RUNS_BIG=7 PAIRS=9 PAIRS_BIG=5 PAIRS_FAN=3 WARMUP=2
 #                         whole-process pairs (D and E have their own), in-process pairs (D, E and
 #                         the fan-out files have their own), warm-up pairs
-#   SETS="S A B C D E"    the folders listed
+#   SETS="S A B C D E"    the folders listed (SETS="" lists none: the fan-out files alone)
 #   FAN_OUT=no            leaves out the fan-out files
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,7 +44,7 @@ pairs=${PAIRS:-9}
 pairs_big=${PAIRS_BIG:-5}
 pairs_fan=${PAIRS_FAN:-3}
 warmup=${WARMUP:-2}
-sets=${SETS:-S A B C D E}
+sets=${SETS-S A B C D E}
 fan_out=${FAN_OUT:-yes}
 started=$SECONDS
 
