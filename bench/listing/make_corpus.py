@@ -6,6 +6,13 @@
   C  300 MP4 and MOV files of about 2 MB: moov after or before mdat, with or without make and
      model items, with or without sound
   D  100,000 files shaped like A
+  S  5,000 small camera JPEGs of about 2 KB: a camera's EXIF block (a short maker note) and a
+     tiny picture, so that the cost per file shows
+  E  100,000 files shaped like S
+  F  crafted TIFF fan-out files under 64 KiB, each in both byte orders, as a TIFF and inside a
+     JPEG's APP1, and ordinary camera JPEGs beside them: IFD0 with 1,300 Exif pointers to one
+     Exif directory past the first 16 KiB, that directory with 800 Interop pointers to one empty
+     directory; and IFD0 with 1,300 GPS pointers to one GPS directory of 800 fields
 
 The output is OUT_DIR/SHAPE/, the same for the same arguments. Image bodies come from a few
 convert runs and videos from a few ffmpeg runs; the EXIF block of each photo and the dates of each
@@ -21,7 +28,7 @@ import tempfile
 from datetime import datetime, timezone
 from pathlib import Path
 
-DEFAULT_COUNTS = {"A": 5000, "B": 300, "C": 300, "D": 100000}
+DEFAULT_COUNTS = {"A": 5000, "B": 300, "C": 300, "D": 100000, "S": 5000, "E": 100000, "F": 0}
 
 # make, model, lens, software, TIFF byte order, 35 mm crop factor, lens focal range, name prefix
 CAMERAS = [
@@ -96,7 +103,7 @@ def exif_text(seconds):
     return datetime.fromtimestamp(seconds, timezone.utc).strftime("%Y:%m:%d %H:%M:%S")
 
 
-def photo_app1(rng, index, camera, width, height, shot_time, thumbnail):
+def photo_app1(rng, index, camera, width, height, shot_time, thumbnail, maker_note=(400, 6000)):
     make, model, lens, software, order, crop, (short_end, long_end), _ = camera
     resolution = (rng.choice(RESOLUTIONS), 1)
     focal = rng.randint(short_end, long_end)
@@ -129,7 +136,7 @@ def photo_app1(rng, index, camera, width, height, shot_time, thumbnail):
         (0x9209, SHORT, rng.choice([0, 16, 24, 25])),
         (0x920A, RATIONAL, (focal * 10, 10)),
         # A maker note, opaque to readers, is most of a real camera's block and varies its size.
-        (0x927C, UNDEFINED, rng.randbytes(rng.randint(400, 6000))),
+        (0x927C, UNDEFINED, rng.randbytes(rng.randint(*maker_note))),
         (0x9291, ASCII, f"{rng.randint(0, 999):03d}"),
         (0xA000, UNDEFINED, b"0100"),
         (0xA001, SHORT, 1),
@@ -202,9 +209,20 @@ def make_bodies(scratch, specs):
     return [jpeg_body((scratch / f"{name}.jpg").read_bytes()) for name, _ in specs]
 
 
-def write_photos(out, count, seed, scratch, large):
+def write_photos(out, count, seed, scratch, size):
     rng = random.Random(seed)
-    if large:
+    maker_note = (400, 6000)
+    if size == "tiny":
+        # About 2 KB a file: a picture of a few hundred bytes and a short maker note.
+        sizes = [(16, 16), (24, 16), (32, 24), (16, 24)]
+        bodies = make_bodies(
+            scratch,
+            [(f"tiny{i}", ["-seed", str(i + 1), "-size", f"{w}x{h}", "plasma:fractal", "-quality", str(60 + 5 * i)])
+             for i, (w, h) in enumerate(sizes)],
+        )
+        thumbnails = [None]
+        maker_note = (500, 1400)
+    elif size == "large":
         sizes = [(3264, 2448), (3456, 2304), (3200, 2400)]
         bodies = make_bodies(
             scratch,
@@ -236,7 +254,7 @@ def write_photos(out, count, seed, scratch, large):
         which = rng.randrange(len(bodies))
         # Strictly rising, so no two files share a capture time.
         shot_time += rng.randint(1, 600)
-        app1 = photo_app1(rng, index, camera, *dimensions[which], shot_time, rng.choice(thumbnails))
+        app1 = photo_app1(rng, index, camera, *dimensions[which], shot_time, rng.choice(thumbnails), maker_note)
         extension = ".jpg" if camera[0] == "Apple" else ".JPG"
         path = out / f"{camera[7]}{index:0{width}d}{extension}"
         with open(path, "wb") as file:
@@ -338,6 +356,52 @@ def write_videos(out, count, seed, scratch):
         (out / name).write_bytes(copy)
 
 
+def fan_out_tiff(order, pointer_tag, target_entries, target_pointer_tag):
+    """IFD0 of 1,300 entries of pointer_tag, all to one directory that lies past the first 16 KiB;
+    that directory holds target_entries entries: pointers of target_pointer_tag to one empty
+    directory, or (with no target_pointer_tag) small GPS fields."""
+    ifd0_at = 8
+    ifd0_size = 2 + 1300 * 12 + 4
+    target_at = 16 * 1024 + 3584  # about 29.6 KB in all
+    target_size = 2 + target_entries * 12 + 4
+    empty_at = target_at + target_size
+    entry = lambda tag, kind, count, value: struct.pack(order + "HHII", tag, kind, count, value)
+    ifd0 = struct.pack(order + "H", 1300) + b"".join(entry(pointer_tag, LONG, 1, target_at) for _ in range(1300))
+    ifd0 += struct.pack(order + "I", 0)
+    if target_pointer_tag:
+        fields = [entry(target_pointer_tag, LONG, 1, empty_at) for _ in range(target_entries)]
+    else:
+        # GPSLatitudeRef and GPSAltitudeRef style fields whose values fit in the entry.
+        fields = [entry(1 + i % 30, SHORT, 1, i) for i in range(target_entries)]
+    target = struct.pack(order + "H", target_entries) + b"".join(fields) + struct.pack(order + "I", 0)
+    empty = struct.pack(order + "HI", 0, 0)
+    header = (b"II*\0" if order == "<" else b"MM\0*") + struct.pack(order + "I", ifd0_at)
+    block = header + ifd0
+    block += b"\0" * (target_at - len(block))
+    assert len(header) + ifd0_size <= target_at
+    return block + target + empty
+
+
+def write_fan_out(out, seed, scratch):
+    rng = random.Random(seed)
+    for order, mark in (("<", "II"), (">", "MM")):
+        for kind, block in (
+            ("exif", fan_out_tiff(order, 0x8769, 800, 0xA005)),
+            ("gps", fan_out_tiff(order, 0x8825, 800, None)),
+        ):
+            (out / f"fanout_{kind}_{mark}.tif").write_bytes(block)
+            payload = b"Exif\0\0" + block
+            app1 = b"\xff\xe1" + struct.pack(">H", len(payload) + 2) + payload
+            (out / f"fanout_{kind}_{mark}.jpg").write_bytes(b"\xff\xd8" + app1 + b"\xff\xd9")
+    # Ordinary camera JPEGs of both byte orders, shaped like A, to set the crafted files against.
+    body = make_bodies(scratch, [("ordinary", ["-seed", "1", "-size", "320x240", "plasma:fractal", "-quality", "80"])])[0]
+    width, height = jpeg_size(body)
+    for camera in (CAMERAS[0], CAMERAS[1]):
+        app1 = photo_app1(rng, 0, camera, width, height, BASE_TIME, None)
+        mark = "II" if camera[4] == "<" else "MM"
+        (out / f"ordinary_{mark}.jpg").write_bytes(b"\xff\xd8" + app1 + body)
+
+
 def main():
     if len(sys.argv) not in (3, 4) or sys.argv[2] not in DEFAULT_COUNTS:
         sys.exit("usage: make_corpus.py OUT_DIR A|B|C|D [COUNT]")
@@ -352,8 +416,10 @@ def main():
         scratch = Path(scratch)
         if shape == "C":
             write_videos(out, count, seed, scratch)
+        elif shape == "F":
+            write_fan_out(out, seed, scratch)
         else:
-            write_photos(out, count, seed, scratch, large=shape == "B")
+            write_photos(out, count, seed, scratch, {"B": "large", "S": "tiny", "E": "tiny"}.get(shape, "small"))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
-// Times two commands run alternately, A B A B ..., so drift in the machine's load falls on both
-// alike; for run.sh.
-//   paired [--runs N] [--warmup W] [--stdin-a FILE] [--stdin-b FILE] -- A... --vs B...
+// Times two commands run alternately, so drift in the machine's load falls on both alike; for
+// run.sh. Pairs run A B, then B A, and so on, unless --order ab keeps A first in every pair (a
+// rename batch and its way back must follow each other).
+//   paired [--runs N] [--warmup W] [--order abba|ab] [--stdin-a FILE] [--stdin-b FILE] -- A... --vs B...
 // Each run is a fork and execvp, no shell, stdout to /dev/null, stdin from its file or /dev/null,
 // timed from before the fork to after wait4. Warm-up runs alternate too: a rename batch and its
 // way back each leave the state the other starts from. Prints one line:
@@ -94,7 +95,7 @@ double median(std::vector<double> values)
 int usage()
 {
     std::fprintf(stderr,
-        "usage: paired [--runs N] [--warmup W] [--stdin-a FILE] [--stdin-b FILE] -- A... --vs B...\n");
+        "usage: paired [--runs N] [--warmup W] [--order abba|ab] [--stdin-a FILE] [--stdin-b FILE] -- A... --vs B...\n");
     return 2;
 }
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
 {
     int runs = 15;
     int warmup = 2;
+    bool swap_alternate_pairs = true;
     Command a {'A', {}};
     Command b {'B', {}};
     int at = 1;
@@ -115,6 +117,8 @@ int main(int argc, char** argv)
             runs = std::atoi(argv[at + 1]);
         else if (option == "--warmup")
             warmup = std::atoi(argv[at + 1]);
+        else if (option == "--order" && (argv[at + 1] == std::string("ab") || argv[at + 1] == std::string("abba")))
+            swap_alternate_pairs = argv[at + 1] == std::string("abba");
         else if (option == "--stdin-a")
             a.stdin_path = argv[at + 1];
         else if (option == "--stdin-b")
@@ -141,7 +145,8 @@ int main(int argc, char** argv)
     std::vector<double> times_a, times_b, ratios;
     long rss_a = 0, rss_b = 0;
     for (int i = 0; i < runs; ++i) {
-        if (!run_once(a, run_a) || !run_once(b, run_b))
+        bool b_first = swap_alternate_pairs && i % 2 == 1;
+        if (b_first ? !run_once(b, run_b) || !run_once(a, run_a) : !run_once(a, run_a) || !run_once(b, run_b))
             return 1;
         times_a.push_back(run_a.ms);
         times_b.push_back(run_b.ms);

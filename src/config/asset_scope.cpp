@@ -24,7 +24,7 @@ bool is_plain_name(std::string_view name) { return !name.empty() && name != "." 
 
 } // namespace
 
-void AssetScope::admit(std::string_view path, Origin origin)
+void AssetScope::Admission::add(std::string_view path)
 {
     auto slash = path.rfind('/');
     if (slash != std::string_view::npos && slash > 0 && is_plain_name(path.substr(slash + 1))) {
@@ -43,14 +43,29 @@ void AssetScope::admit(std::string_view path, Origin origin)
             candidate.append(name);
             // Only a name that is no link resolves to itself inside its resolved folder.
             struct stat info {};
-            if (origin == Origin::folder_entry || (lstat(candidate.c_str(), &info) == 0 && !S_ISLNK(info.st_mode))) {
-                m_resolved.insert(std::move(candidate));
+            if (m_origin == Origin::folder_entry || (lstat(candidate.c_str(), &info) == 0 && !S_ISLNK(info.st_mode))) {
+                m_resolved.push_back(std::move(candidate));
                 return;
             }
         }
     }
     if (auto real = resolve(std::string(path)))
-        m_resolved.insert(std::move(*real));
+        m_resolved.push_back(std::move(*real));
+}
+
+void AssetScope::admit(Admission&& admission)
+{
+    m_resolved.reserve(m_resolved.size() + admission.m_resolved.size());
+    for (auto& path : admission.m_resolved)
+        m_resolved.insert(std::move(path));
+    admission.m_resolved.clear();
+}
+
+void AssetScope::admit(std::string_view path, Origin origin)
+{
+    Admission admission(origin);
+    admission.add(path);
+    admit(std::move(admission));
 }
 
 bool AssetScope::allows(std::string_view path) const

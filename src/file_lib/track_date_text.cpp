@@ -13,6 +13,8 @@ namespace {
 
     constexpr int leap_second = 60;
 
+    thread_local int zone_scopes = 0;
+
     constexpr auto digits_at = ascii_digits;
 
     struct Rfc3339 {
@@ -74,7 +76,8 @@ namespace {
     Result<std::string> local_text(std::chrono::sys_seconds when, bool is_leap_second)
     {
         // localtime_r need not look at TZ again (POSIX); tzset makes a changed TZ count.
-        tzset();
+        if (zone_scopes == 0)
+            tzset();
         auto seconds = static_cast<std::time_t>(when.time_since_epoch().count());
         std::tm local {};
         if (localtime_r(&seconds, &local) == nullptr)
@@ -88,6 +91,14 @@ namespace {
     }
 
 } // namespace
+
+LocalZoneScope::LocalZoneScope()
+{
+    tzset();
+    ++zone_scopes;
+}
+
+LocalZoneScope::~LocalZoneScope() { --zone_scopes; }
 
 Result<std::string> track_date_text(std::chrono::sys_seconds when)
 {

@@ -16,6 +16,17 @@ inline constexpr char no_local_time[] = "no local time for the date";
 Result<std::string> track_date_text(std::chrono::sys_seconds when);
 Result<std::string> track_date_text(std::chrono::sys_time<std::chrono::nanoseconds> when);
 
+// While one lives on a thread, the texts made there use the zone rules loaded when it was made,
+// rather than loading them again for every date: a listing holds one for its whole run. Outside
+// one, each text loads them again, so that a changed TZ counts.
+class LocalZoneScope {
+public:
+    LocalZoneScope();
+    ~LocalZoneScope();
+    LocalZoneScope(const LocalZoneScope&) = delete;
+    LocalZoneScope& operator=(const LocalZoneScope&) = delete;
+};
+
 // The same from an RFC 3339 date-time with its offset, such as 2024-05-01T00:30:00+00:00.
 Result<std::string> track_date_text(std::string_view rfc3339);
 

@@ -14,6 +14,15 @@ namespace {
     constexpr char null_literal[] = "null";
     constexpr char hex_digits[] = "0123456789abcdef";
 
+    // The bytes a JSON string holds as they are: all but the quotation mark, the backslash and
+    // the control characters.
+    constexpr auto plain_byte = [] {
+        std::array<bool, 256> plain {};
+        for (std::size_t byte = 0x20; byte < plain.size(); ++byte)
+            plain[byte] = byte != '"' && byte != '\\';
+        return plain;
+    }();
+
     // The short escapes of RFC 8259, section 7, for the control characters that have one.
     std::string_view short_escape(char c)
     {
@@ -66,18 +75,18 @@ namespace {
 void write_json_string(std::string& out, std::string_view text)
 {
     out.push_back('"');
-    std::size_t run_start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && c != '"' && c != '\\')
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    for (const char* at = run; at != end; ++at) {
+        auto byte = static_cast<unsigned char>(*at);
+        if (plain_byte[byte])
             continue;
-        out.append(text.substr(run_start, i - run_start));
-        run_start = i + 1;
+        out.append(run, static_cast<std::size_t>(at - run));
+        run = at + 1;
         if (byte >= 0x20) {
             out.push_back('\\');
-            out.push_back(c);
-        } else if (auto escape = short_escape(c); !escape.empty()) {
+            out.push_back(*at);
+        } else if (auto escape = short_escape(*at); !escape.empty()) {
             out += escape;
         } else {
             out += "\\u00";
@@ -85,7 +94,7 @@ void write_json_string(std::string& out, std::string_view text)
             out.push_back(hex_digits[byte & 0x0F]);
         }
     }
-    out.append(text.substr(run_start));
+    out.append(run, static_cast<std::size_t>(end - run));
     out.push_back('"');
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/utf8.hpp"
 #include "file_lib/read_exif_data.hpp"
+#include "file_lib/track_date_text.hpp"
 #include "files_api/file_examine.hpp"
 #include "platform/directory_reader.hpp"
 #include "platform/file_reader.hpp"
@@ -16,6 +17,9 @@ namespace {
 
 using platform::FileAttributes;
 using platform::FileKind;
+
+// A camera's file name, such as IMG_0001.JPG, and a little more.
+constexpr std::size_t typical_name_bytes = 16;
 
 void join_path(std::string& path, std::string_view dir_path, std::string_view name)
 {
@@ -36,28 +40,31 @@ void fill_record(FileData& record, const FileAttributes& attributes, Result<plat
     record.exif_data = std::move(outcome.exif_data);
 }
 
-// The entry's own attributes come from the examination that the enumeration makes of it, which
+// One pass over the folder. Each entry is told apart by its name first (not UTF-8, hidden,
+// system), so that a file that is not listed is never opened; only then is it examined, which
 // also ends the listing with the system's text when the file has vanished since it was seen.
-// Hidden and system files are told by name alone, so no further query is made.
 Result<void> list_dir(std::string_view dir_path, FileSink& sink)
 {
     if (dir_path.empty())
         return fail(platform::os_error_text(ENOENT));
     auto reader = TRY(platform::DirectoryReader::open(dir_path));
-    auto tally = TRY(reader.tally_files());
-    sink.expect(tally.entries, tally.entries * (dir_path.size() + 1) + tally.name_bytes);
+    auto entries = reader.entry_hint();
+    sink.expect(entries, entries * (dir_path.size() + 1 + typical_name_bytes));
     FileData record;
     for (;;) {
         auto entry = TRY(reader.next());
         if (!entry)
             break;
         // Names go into JSON texts unchanged, so one that is not UTF-8 cannot be listed as it is.
-        if (entry->attributes.kind != FileKind::regular || !is_utf8(entry->name))
+        if (entry->known_kind || !is_utf8(entry->name))
             continue;
         join_path(record.pathname, dir_path, entry->name);
         if (is_hidden(record.pathname) || is_system(record.pathname))
             continue;
-        fill_record(record, entry->attributes, reader.open_regular(*entry));
+        auto attributes = TRY(reader.examine(*entry));
+        if (attributes.kind != FileKind::regular)
+            continue;
+        fill_record(record, attributes, reader.open_regular(*entry, attributes.size));
         sink.take(record);
     }
     return {};
@@ -91,8 +98,10 @@ Result<void> list_paths(std::span<const std::string_view> paths, FileSink& sink)
 
 // Each record is bounded, but a folder may hold more files than memory: the command then
 // answers with the system's text for it rather than ending the program.
+// The zone rules are loaded once for the whole listing, not once per video.
 template<typename List> Result<void> answering_out_of_memory(List list)
 {
+    file_lib::LocalZoneScope zone;
     try {
         return list();
     } catch (const std::bad_alloc&) {
@@ -102,7 +111,14 @@ template<typename List> Result<void> answering_out_of_memory(List list)
 
 class RecordList final : public FileSink {
 public:
-    void expect(std::size_t files, std::size_t) override { m_files.reserve(files); }
+    void expect(std::size_t files, std::size_t) override
+    {
+        try {
+            m_files.reserve(files);
+        } catch (const std::bad_alloc&) {
+            // Only a hint: the list grows as records come.
+        }
+    }
     void take(FileData& record) override { m_files.push_back(std::move(record)); }
     std::vector<FileData> take_all() { return std::move(m_files); }
 

@@ -23,7 +23,9 @@ class FileSink {
 public:
     virtual ~FileSink() = default;
     // Before the first record: about how many may come, and about how many bytes their paths
-    // hold, so that room for them is made once rather than grown into.
+    // hold, so that room for them is made once rather than grown into. For a folder this is a
+    // guess from its size, not a count, and may be off either way; a sink that cannot make the
+    // room goes on without it.
     virtual void expect(std::size_t files, std::size_t path_bytes) = 0;
     virtual void take(FileData& record) = 0;
 };

@@ -7,6 +7,7 @@
 #include "main/decode_args.hpp"
 
 #include <array>
+#include <new>
 
 namespace velmora::main {
 
@@ -33,33 +34,40 @@ CommandAnswer reject_arguments(ArgumentKey where, std::string_view reason)
 class ListingAnswer final : public files_api::FileSink {
 public:
     explicit ListingAnswer(config::AssetScope::Origin origin)
-        : m_origin(origin)
+        : m_shown(origin)
         , m_json(1, '[')
     {
     }
 
     // A record's fixed keys and typical values take under 320 bytes; its path is written twice,
     // whole and as the name. Room never written to is never touched either.
-    void expect(std::size_t files, std::size_t path_bytes) override { m_json.reserve(2 + files * 320 + path_bytes * 2); }
+    void expect(std::size_t files, std::size_t path_bytes) override
+    {
+        try {
+            m_json.reserve(2 + files * 320 + path_bytes * 2);
+            m_shown.reserve(files);
+        } catch (const std::bad_alloc&) {
+            // Only a hint: the answer grows as records come.
+        }
+    }
 
     void take(files_api::FileData& file) override
     {
         if (m_json.size() > 1)
             m_json.push_back(',');
         files_api::write_file_data_json(m_json, file);
-        m_shown.admit(file.pathname, m_origin);
+        m_shown.add(file.pathname);
     }
 
     CommandAnswer finish(config::AssetScope& scope)
     {
         m_json.push_back(']');
-        scope.admit_all(std::move(m_shown));
+        scope.admit(std::move(m_shown));
         return resolve(std::move(m_json));
     }
 
 private:
-    config::AssetScope::Origin m_origin;
-    config::AssetScope m_shown;
+    config::AssetScope::Admission m_shown;
     std::string m_json;
 };
 

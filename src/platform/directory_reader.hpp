@@ -10,17 +10,12 @@
 
 namespace velmora::platform {
 
-// One entry of a folder: its name and its own attributes (links not followed). The name lives
+// One entry of a folder as the enumeration gives it: its name, and its kind where the entry's
+// type tells it (folders and links), so that such an entry needs no examination. The name lives
 // until the next call of next().
 struct DirectoryEntry {
     std::string_view name;
-    FileAttributes attributes;
-};
-
-// How many of a folder's entries may be files, and the bytes of their names.
-struct DirectoryTally {
-    std::size_t entries = 0;
-    std::size_t name_bytes = 0;
+    std::optional<FileKind> known_kind;
 };
 
 // Enumerates one folder's entries in the system's order, without "." and "..". The folder is
@@ -33,16 +28,21 @@ public:
     DirectoryReader& operator=(DirectoryReader&&) noexcept;
     ~DirectoryReader();
 
-    // The next entry, nullopt at the end, or the error of reading or examining an entry.
+    // About how many entries the folder holds, from the size the system gives the folder itself
+    // (no pass over its entries): a hint for sizing what a listing makes, which may be off either
+    // way, never a count.
+    std::size_t entry_hint() const;
+    // The next entry, nullopt at the end, or the error of reading the folder. Nothing of the
+    // entry is opened or queried: the caller tells names apart first.
     Result<std::optional<DirectoryEntry>> next();
-    // A pass over the entries that examines none of them, for sizing what the real pass will
-    // make; the enumeration then starts again. Folders and links are left out where the entry's
-    // type tells them.
-    Result<DirectoryTally> tally_files();
-    // Opens the regular file that next() has just given, with the size that next() found: hands
-    // over the descriptor next() examined it through, or opens it by name within this folder.
-    // Called once per entry at most; the next call of next() closes a descriptor not taken.
-    Result<FileReader> open_regular(const DirectoryEntry& entry);
+    // The attributes of the entry that next() has just given (links not followed), or the error
+    // of the query: a file that has vanished since it was seen ends up here. An entry that says it
+    // is a regular file is opened and examined through its descriptor, which open_regular then
+    // hands over.
+    Result<FileAttributes> examine(const DirectoryEntry& entry);
+    // Opens the regular file that examine() has just found, with the size it found. Called once
+    // per entry at most; the next call of next() closes a descriptor not taken.
+    Result<FileReader> open_regular(const DirectoryEntry& entry, std::uint64_t size);
 
 private:
     struct Handle;

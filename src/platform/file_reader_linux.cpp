@@ -1,5 +1,6 @@
 #include "platform/file_reader.hpp"
 
+#include "platform/open_watch.hpp"
 #include "platform/os_error.hpp"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace velmora::platform {
 
 Result<FileReader> FileReader::open(const std::string& path)
 {
+    note_open(path.c_str());
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(last_os_error_text());
@@ -36,6 +38,7 @@ Result<FileReader> FileReader::open_regular(const std::string& path, std::uint64
 
 Result<FileReader> FileReader::open_regular_at(int dir_fd, const char* name, std::uint64_t size)
 {
+    note_open(name);
     int fd = ::openat(dir_fd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(last_os_error_text());
