@@ -8,7 +8,8 @@ import { after, afterEach, before, describe, it } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 import { startDriver } from './harness.mjs';
 import {
-  delay,
+  dialogCount,
+  frames,
   openFolder,
   cursorPlacement,
   openSettings,
@@ -58,9 +59,11 @@ describe('the settings modal', () => {
 
   // A failed case leaves no modal over the next one.
   afterEach(async () => {
-    for (let i = 0; i < 3 && (await session.findElements(By.css('section[role="dialog"]'))).length > 0; i++) {
+    for (let i = 0; i < 3; i++) {
+      const open = await dialogCount(session);
+      if (open === 0) break;
       await pressEscape(session);
-      await delay(500);
+      await session.wait(async () => (await dialogCount(session)) < open, 5000).catch(() => {});
     }
   });
 
@@ -82,9 +85,21 @@ describe('the settings modal', () => {
     await pressWith(session, Key.META, ',');
     await waitClosed(session);
 
-    // Shift turns "/" into "?": another key value, so nothing happens.
+    // Shift turns "/" into "?": another key value, so nothing happens. Once the page has taken
+    // the last key of the press and drawn a frame since, a modal it opened would be there.
+    await session.executeScript(`
+      window.keysSeen = [];
+      for (const type of ['keydown', 'keyup'])
+        document.addEventListener(type, (event) => window.keysSeen.push(type + ' ' + event.key), true);`);
     await session.actions().keyDown(Key.CONTROL).keyDown(Key.SHIFT).sendKeys('/').keyUp(Key.SHIFT).keyUp(Key.CONTROL).perform();
-    await delay(500);
+    await session.wait(
+      () => session.executeScript('return window.keysSeen.includes("keyup Control")'),
+      5000,
+      'the press never reached the page',
+    );
+    const pressed = await session.executeScript('return window.keysSeen.filter((key) => key.startsWith("keydown"))');
+    assert.deepEqual(pressed, ['keydown Control', 'keydown Shift', 'keydown ?']);
+    await frames(session);
     assert.equal(await settingsDialog(session), null);
 
     await openFolder(session);
