@@ -23,10 +23,10 @@ constexpr std::string_view cannot_run_text = "Failed to run the application: ";
 
 int run_program()
 {
-    auto wiring = startup_wiring();
     // The main thread goes by "main" in the program's own reports only. On Linux the main
     // thread's system name is the process name, and renaming it would show the program as
     // "main" in ps, top and the desktop's system monitor.
+    auto wiring = startup_wiring();
 
     auto builder = shell::AppBuilder::create();
     if (!builder) {
