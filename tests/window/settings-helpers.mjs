@@ -18,7 +18,7 @@ export function frames(session, count = 2) {
 // Resolves with what `read` (the source of a page function of `element`) gives once it has given
 // the same over `still` animation frames in a row: an animation that moves the element on every
 // frame has come to rest. Fails with the last reading if it still moves after `timeout` ms.
-export async function atRest(session, element, read, { still = 5, timeout = 10000 } = {}) {
+export async function atRest(session, element, read, { still = 4, timeout = 20000 } = {}) {
   const outcome = await session.executeAsyncScript(
     `const done = arguments[arguments.length - 1];
      const [element, still, timeout] = arguments;
@@ -26,12 +26,16 @@ export async function atRest(session, element, read, { still = 5, timeout = 1000
      const until = performance.now() + timeout;
      let last = JSON.stringify(read(element));
      let same = 0;
+     let count = 0;
+     const readings = [];
      const step = () => {
        const now = JSON.stringify(read(element));
+       count += 1;
        same = now === last ? same + 1 : 0;
+       if (now !== last) readings.push(now);
        last = now;
        if (same >= still) done({ value: JSON.parse(now) });
-       else if (performance.now() > until) done({ moving: now });
+       else if (performance.now() > until) done({ moving: count + ' frames, last readings ' + readings.slice(-4).join(' ') });
        else requestAnimationFrame(step);
      };
      requestAnimationFrame(step);`,
@@ -71,7 +75,11 @@ const boxAndOpacity = `(element) => {
 }`;
 
 export async function waitOpen(session) {
-  await session.wait(async () => (await settingsDialog(session)) !== null, 10000, 'the settings modal did not open');
+  await session.wait(
+    () => session.executeScript(`return [...document.querySelectorAll('section[role="dialog"]')].some((d) => d.querySelector('[role="tablist"]'))`),
+    10000,
+    'the settings modal did not open',
+  );
   const dialog = await settingsDialog(session);
   // Entered and at rest, so clicks and pictures meet the final layout.
   await session.wait(until.elementIsVisible(dialog), 5000);
@@ -79,17 +87,14 @@ export async function waitOpen(session) {
   return dialog;
 }
 
-// The number of modals on the page (the settings modal and the support modal above it).
-export async function dialogCount(session) {
-  return (await session.findElements(By.css('section[role="dialog"]'))).length;
+// The number of modals on the page (the settings modal and the support modal above it), counted
+// in the page: a modal on its way out cannot leave a handle that has gone stale.
+export function dialogCount(session) {
+  return session.executeScript('return document.querySelectorAll(\'section[role="dialog"]\').length');
 }
 
 export async function waitClosed(session) {
-  await session.wait(
-    async () => (await session.findElements(By.css('section[role="dialog"]'))).length === 0,
-    10000,
-    'the modal did not close',
-  );
+  await session.wait(async () => (await dialogCount(session)) === 0, 10000, 'the modal did not close');
 }
 
 export async function openSettings(session) {

@@ -184,7 +184,7 @@ describe('the settings modal', () => {
 
     // The support modal stacks on top; Escape closes it alone.
     await dialog.findElement(By.xpath('.//button[contains(., "buy me a cup of coffee")]')).click();
-    await session.wait(async () => (await session.findElements(By.css('section[role="dialog"]'))).length === 2, 5000);
+    await session.wait(async () => (await dialogCount(session)) === 2, 5000, 'the support modal did not open');
     const pictures = await session.executeScript(
       `return [...document.querySelectorAll('section[role="dialog"] img')].map((image) => {
          return [image.complete && image.naturalWidth > 0, image.offsetWidth, image.offsetHeight];
@@ -195,7 +195,7 @@ describe('the settings modal', () => {
       [true, 190, 190],
     ]);
     await pressEscape(session);
-    await session.wait(async () => (await session.findElements(By.css('section[role="dialog"]'))).length === 1, 5000);
+    await session.wait(async () => (await dialogCount(session)) === 1, 5000, 'the support modal did not close');
     assert.notEqual(await settingsDialog(session), null);
     // Focus goes back to the support button once the support modal has gone.
     await session.wait(
