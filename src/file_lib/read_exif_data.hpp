@@ -13,7 +13,7 @@ namespace velmora::file_lib {
 ExifOutcome read_exif_data(const std::string& path);
 
 // The same for a file that the caller has opened (or failed to open), read from its start on the
-// one descriptor. The file is left open, for the caller to close.
+// one descriptor. The reader is taken over: the file is closed when this returns.
 ExifOutcome read_exif_data(Result<platform::FileReader> opened);
 
 } // namespace velmora::file_lib

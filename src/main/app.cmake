@@ -8,9 +8,11 @@ if(TARGET velmora_shell)
     ${CMAKE_CURRENT_LIST_DIR}/startup.cpp)
   target_link_libraries(velmora_startup PUBLIC velmora_bridge velmora_config velmora_shell Threads::Threads
                         PRIVATE velmora_warnings)
+  # The test build's start-up switches, or none in the shipped program.
   if(VELMORA_TEST_BUILD)
     target_sources(velmora_startup PRIVATE ${CMAKE_CURRENT_LIST_DIR}/test_hooks.cpp)
-    target_compile_definitions(velmora_startup PRIVATE VELMORA_TEST_BUILD=1)
+  else()
+    target_sources(velmora_startup PRIVATE ${CMAKE_CURRENT_LIST_DIR}/no_test_hooks.cpp)
   endif()
 
   add_executable(velmora ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

@@ -1,32 +1,36 @@
 #pragma once
 
-// Test builds only: switches read from the environment that let the tests reach each start-up
-// failure, observe the page's calls, stand in for native dialogs and close the window on their
-// own. The shipped program has none of this.
-#ifdef VELMORA_TEST_BUILD
-
+#include "config/app_context.hpp"
+#include "main/context_thread.hpp"
+#include "platform/shell/application.hpp"
 #include "platform/shell/program_facilities.hpp"
 
-#include <optional>
+#include <pthread.h>
+
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace velmora::main {
 
-enum class StartupFault { none, context_thread, context, window };
-
-struct TestHooks {
-    StartupFault fault = StartupFault::none;
-    bool close_after_load = false;        // VELMORA_TEST_CLOSE_AFTER_LOAD=1
-    bool report_first_call = false;       // VELMORA_TEST_REPORT_FIRST_CALL=1
-    std::optional<std::string> open_log;  // VELMORA_TEST_OPEN_LOG=<file>: addresses instead of a browser
-    // VELMORA_TEST_FOLDER=<path>: the chooser answers the path at once; set but empty, it is cancelled.
-    std::optional<std::string> chosen_folder;
-    // VELMORA_TEST_MESSAGE_LOG=<file>: message boxes become JSON lines in the file and close at once.
-    std::optional<std::string> message_log;
+// What start-up takes from outside itself. The shipped program gets the members as they stand
+// here; a test build reads switches from the environment that let the tests reach each start-up
+// failure, observe the page's calls, stand in for native dialogs and close the window on their
+// own (test_hooks.cpp lists them).
+struct StartupWiring {
+    shell::AddressOpener open_address = shell::open_with_default_handler;
+    shell::Chooser choose = shell::show_native_chooser;
+    shell::MessageBox show_message = shell::show_message_box;
+    std::function<Result<config::AppContext>()> build_context = config::build_app_context;
+    ThreadStarter start_thread = pthread_create;
+    // Applied to the shell's settings once they are made from the context.
+    std::function<void(shell::ShellConfig&)> adjust_shell = [](shell::ShellConfig&) {};
 };
 
-// VELMORA_TEST_FAULT: context-thread, context or window.
-TestHooks read_test_hooks();
+// Called first thing at start-up.
+StartupWiring startup_wiring();
+
+// Test builds only, below: the stand-ins that the switches put in place.
 
 // A chooser that answers `folder` without showing anything; an empty folder is a cancel.
 shell::Chooser answering_chooser(std::string folder);
@@ -41,5 +45,3 @@ inline constexpr std::string_view context_fault_text = "test fault: the context 
 inline constexpr std::string_view window_fault_url = "https://example.invalid/index.html";
 
 } // namespace velmora::main
-
-#endif

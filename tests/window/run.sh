@@ -12,7 +12,7 @@ for built in "$binary" "$drag_source"; do
     exit 1
   fi
 done
-for tool in xvfb-run WebKitWebDriver node xwininfo xprop xclip mkfifo timeout; do
+for tool in xvfb-run WebKitWebDriver node python3 xwininfo xprop xclip mkfifo timeout; do
   if ! command -v "$tool" >/dev/null; then
     echo "window tests: $tool is not installed" >&2
     exit 1

@@ -8,7 +8,8 @@ import { after, afterEach, before, describe, it } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 import { startDriver } from './harness.mjs';
 import {
-  delay,
+  dialogCount,
+  frames,
   openFolder,
   cursorPlacement,
   openSettings,
@@ -58,9 +59,11 @@ describe('the settings modal', () => {
 
   // A failed case leaves no modal over the next one.
   afterEach(async () => {
-    for (let i = 0; i < 3 && (await session.findElements(By.css('section[role="dialog"]'))).length > 0; i++) {
+    for (let i = 0; i < 3; i++) {
+      const open = await dialogCount(session);
+      if (open === 0) break;
       await pressEscape(session);
-      await delay(500);
+      await session.wait(async () => (await dialogCount(session)) < open, 5000).catch(() => {});
     }
   });
 
@@ -82,9 +85,21 @@ describe('the settings modal', () => {
     await pressWith(session, Key.META, ',');
     await waitClosed(session);
 
-    // Shift turns "/" into "?": another key value, so nothing happens.
+    // Shift turns "/" into "?": another key value, so nothing happens. Once the page has taken
+    // the last key of the press and drawn a frame since, a modal it opened would be there.
+    await session.executeScript(`
+      window.keysSeen = [];
+      for (const type of ['keydown', 'keyup'])
+        document.addEventListener(type, (event) => window.keysSeen.push(type + ' ' + event.key), true);`);
     await session.actions().keyDown(Key.CONTROL).keyDown(Key.SHIFT).sendKeys('/').keyUp(Key.SHIFT).keyUp(Key.CONTROL).perform();
-    await delay(500);
+    await session.wait(
+      () => session.executeScript('return window.keysSeen.includes("keyup Control")'),
+      5000,
+      'the press never reached the page',
+    );
+    const pressed = await session.executeScript('return window.keysSeen.filter((key) => key.startsWith("keydown"))');
+    assert.deepEqual(pressed, ['keydown Control', 'keydown Shift', 'keydown ?']);
+    await frames(session);
     assert.equal(await settingsDialog(session), null);
 
     await openFolder(session);
@@ -169,7 +184,7 @@ describe('the settings modal', () => {
 
     // The support modal stacks on top; Escape closes it alone.
     await dialog.findElement(By.xpath('.//button[contains(., "buy me a cup of coffee")]')).click();
-    await session.wait(async () => (await session.findElements(By.css('section[role="dialog"]'))).length === 2, 5000);
+    await session.wait(async () => (await dialogCount(session)) === 2, 5000, 'the support modal did not open');
     const pictures = await session.executeScript(
       `return [...document.querySelectorAll('section[role="dialog"] img')].map((image) => {
          return [image.complete && image.naturalWidth > 0, image.offsetWidth, image.offsetHeight];
@@ -180,7 +195,7 @@ describe('the settings modal', () => {
       [true, 190, 190],
     ]);
     await pressEscape(session);
-    await session.wait(async () => (await session.findElements(By.css('section[role="dialog"]'))).length === 1, 5000);
+    await session.wait(async () => (await dialogCount(session)) === 1, 5000, 'the support modal did not close');
     assert.notEqual(await settingsDialog(session), null);
     // Focus goes back to the support button once the support modal has gone.
     await session.wait(

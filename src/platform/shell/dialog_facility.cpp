@@ -53,20 +53,25 @@ bool flag(const nlohmann::json& options, const char* key)
     return found != options.end() && found->is_boolean() && found->get<bool>();
 }
 
-void open_chooser(const Chooser& choose, CallContext& context, const nlohmann::json& args, Reply reply)
+Result<ChooserRequest> chooser_request(const nlohmann::json& args)
 {
     static const nlohmann::json no_options = nlohmann::json::object();
     auto options_member = args.is_object() ? args.find("options") : args.end();
     const auto& options = options_member != args.end() && options_member->is_object() ? *options_member : no_options;
-    auto title = optional_string_arg(options, "title", "open");
-    auto start = optional_string_arg(options, "defaultPath", "open");
-    if (!title || !start) {
-        reply.reject(!title ? title.error() : start.error());
+    auto title = TRY(optional_string_arg(options, "title", "open"));
+    auto start = TRY(optional_string_arg(options, "defaultPath", "open"));
+    return ChooserRequest {
+        .title = std::move(title), .start_folder = std::move(start), .directory = flag(options, "directory"), .multiple = flag(options, "multiple")};
+}
+
+void open_chooser(const Chooser& choose, CallContext& context, const nlohmann::json& args, Reply reply)
+{
+    auto request = chooser_request(args);
+    if (!request) {
+        reply.reject(request.error());
         return;
     }
-    ChooserRequest request {
-        .title = *title, .start_folder = *start, .directory = flag(options, "directory"), .multiple = flag(options, "multiple")};
-    choose(context, request, std::move(reply));
+    choose(context, *request, std::move(reply));
 }
 
 GtkMessageType message_type(const std::optional<std::string>& kind)
@@ -88,18 +93,23 @@ void on_message_response(GtkDialog* dialog, gint, gpointer)
         reply->resolve("null");
 }
 
+Result<MessageRequest> message_request(const nlohmann::json& args)
+{
+    auto message = TRY(string_arg(args, "message", "message"));
+    auto title = TRY(optional_string_arg(args, "title", "message"));
+    auto kind = TRY(optional_string_arg(args, "kind", "message"));
+    auto ok_label = TRY(optional_string_arg(args, "okButtonLabel", "message"));
+    return MessageRequest {.message = std::move(message), .title = std::move(title), .kind = std::move(kind), .ok_label = std::move(ok_label)};
+}
+
 void message(const MessageBox& show, CallContext& context, const nlohmann::json& args, Reply reply)
 {
-    auto message = string_arg(args, "message", "message");
-    auto title = message ? optional_string_arg(args, "title", "message") : Result<std::optional<std::string>> {};
-    auto kind = title ? optional_string_arg(args, "kind", "message") : Result<std::optional<std::string>> {};
-    auto ok_label = kind ? optional_string_arg(args, "okButtonLabel", "message") : Result<std::optional<std::string>> {};
-    if (!message || !title || !kind || !ok_label) {
-        reply.reject(!message ? message.error() : !title ? title.error() : !kind ? kind.error() : ok_label.error());
+    auto request = message_request(args);
+    if (!request) {
+        reply.reject(request.error());
         return;
     }
-    MessageRequest request {.message = std::move(*message), .title = std::move(*title), .kind = std::move(*kind), .ok_label = std::move(*ok_label)};
-    show(context, request, std::move(reply));
+    show(context, *request, std::move(reply));
 }
 
 } // namespace

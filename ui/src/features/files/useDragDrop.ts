@@ -3,30 +3,30 @@ import { DragDropEvent, listen, type DragDropPayload, type UnlistenFn } from '..
 import { useAppStore } from '../../store/app-store';
 
 // The shell's file drags over the window. While the settings modal is open they change
-// nothing, so a drop onto the modal loads nothing.
+// nothing, so a drop onto the modal loads nothing. The modal's flag is read from the store as
+// each event arrives: subscribing to it would draw the whole frame again at every opening.
+const modalVisible = () => useAppStore.getState().visible;
+
 export function useDragDrop(onDrop: (paths: string[]) => void): boolean {
   const [isDragging, setIsDragging] = useState(false);
-  const visible = useAppStore((state) => state.visible);
-  // The listeners are registered once; these always hold the latest values.
-  const visibleRef = useRef(visible);
+  // The listeners are registered once; this always holds the latest callback.
   const onDropRef = useRef(onDrop);
   useLayoutEffect(() => {
-    visibleRef.current = visible;
     onDropRef.current = onDrop;
   });
 
   useEffect(() => {
     const registrations = Promise.allSettled([
       listen(DragDropEvent.ENTER, () => {
-        if (!visibleRef.current) setIsDragging(true);
+        if (!modalVisible()) setIsDragging(true);
       }),
       listen<DragDropPayload>(DragDropEvent.DROP, (event) => {
-        if (visibleRef.current) return;
+        if (modalVisible()) return;
         setIsDragging(false);
         onDropRef.current(event.payload?.paths ?? []);
       }),
       listen(DragDropEvent.LEAVE, () => {
-        if (!visibleRef.current) setIsDragging(false);
+        if (!modalVisible()) setIsDragging(false);
       }),
     ]);
     return () => {
