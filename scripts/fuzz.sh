@@ -4,8 +4,9 @@
 #   scripts/fuzz.sh --replay [target...]     run each target once over fuzz/corpus/<target>/
 #   scripts/fuzz.sh --minimise [target...]   rewrite fuzz/corpus/<target>/ as the smallest set that
 #                                            covers it, the grown corpus and the seeds
-# Inputs go up to 64 KiB, where a small file can already make a reader walk far, and one input
-# that takes longer than 5 s is a finding like a crash. FUZZ_ARGS adds libFuzzer options.
+# Inputs go up to 64 KiB from the first run on, where a small file can already make a reader walk
+# far, and one input that takes longer than 5 s is a finding like a crash. FUZZ_ARGS adds
+# libFuzzer options.
 # Crashes land in build-fuzz/artifacts/; the corpora grow in build-fuzz/corpus/<target>/. An input
 # that crashed once goes into fuzz/corpus/<target>/, so that every replay runs it again.
 set -euo pipefail
@@ -107,7 +108,8 @@ for target in "${targets[@]}"; do
       corpus="$out/corpus/$target"
       mkdir -p "$corpus"
       echo "== $target: running ${seconds}s"
-      "$out/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout="$per_input_seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+      "$out/$target" -max_total_time="$seconds" -max_len="$max_len" -len_control=0 -timeout="$per_input_seconds" -rss_limit_mb=2048 \
+        -print_final_stats=1 \
         -artifact_prefix="$out/artifacts/$target-" ${FUZZ_ARGS:-} "$corpus" "$kept" "$(seeds_of "$target")" ||
         status=1
       ;;
