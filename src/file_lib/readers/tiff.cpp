@@ -43,9 +43,8 @@ constexpr std::array<SubDirectory, 3> sub_directories { {
     { tags::interoperability_ifd_pointer, TagGroup::exif, TagGroup::interop },
 } };
 
-// How many directory kinds a directory and its fields can be reached as: each image's own
-// (number) and each group (tiff, Exif, GPS, Interop).
-constexpr std::size_t group_count = 4;
+// Fields are known by image number and group, so directories are of one kind for each pair.
+constexpr std::size_t group_count = 4; // tiff, Exif, GPS, Interop
 constexpr std::size_t bucket_count = max_ifd_chain * group_count;
 
 // One directory as read: a pointer that reaches it again adds nothing new, since the same bytes
