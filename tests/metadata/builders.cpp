@@ -287,9 +287,7 @@ FanOutBlock fan_out_tiff(FanOut shape, ByteOrder order)
     for (std::size_t i = 0; i < shape.interop_pointers; ++i)
         tiff.pointer(exif, file_lib::tags::interoperability_ifd_pointer, interop);
     tiff.ascii(gps, 1, std::string_view("N\0", 2)); // GPSLatitudeRef
-    auto distinct = 1 + shape.exif_pointers + shape.gps_pointers + (shape.exif_pointers ? 2 + shape.interop_pointers : 0)
-        + (shape.gps_pointers ? 1 : 0);
-    return { tiff.build(), tiff.offset_of(exif), tiff.offset_of(gps), tiff.offset_of(interop), distinct };
+    return { tiff.build(), tiff.offset_of(exif), tiff.offset_of(gps), tiff.offset_of(interop) };
 }
 
 } // namespace velmora::test

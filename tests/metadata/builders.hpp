@@ -106,7 +106,6 @@ struct FanOutBlock {
     std::uint32_t exif_offset;
     std::uint32_t gps_offset;
     std::uint32_t interop_offset;
-    std::size_t distinct_entries; // of the four directories together
 };
 FanOutBlock fan_out_tiff(FanOut shape, ByteOrder order = ByteOrder::big);
 

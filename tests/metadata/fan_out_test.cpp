@@ -97,12 +97,15 @@ std::optional<std::string> text_of(const readers::ExifRecord& record, TagGroup g
 struct FanOutCase {
     const char* name;
     FanOut shape;
+    // Make, Exif's two and GPS's one, and of each run of pointers the first and, when its
+    // directory's fields stand between them, the second: a run adds nothing more.
+    std::size_t fields;
 };
 
 const FanOutCase fan_outs[] = {
-    { "Exif pointers to one directory, its Interop pointers to one more", { 1300, 0, 800 } },
-    { "GPS pointers to one directory", { 1, 3000, 0 } },
-    { "every kind of pointer", { 1000, 1000, 1000 } },
+    { "Exif pointers to one directory, its Interop pointers to one more", { 1300, 0, 800 }, 1 + 2 + 2 + 1 },
+    { "GPS pointers to one directory", { 1, 3000, 0 }, 1 + 1 + 2 + 2 + 1 },
+    { "every kind of pointer", { 1000, 1000, 1000 }, 1 + 2 + 2 + 1 + 2 + 1 },
 };
 
 // A pointer that reaches a directory read already adds nothing: the facts are those of one
@@ -123,7 +126,7 @@ TEST(PointerFanOut, EachDirectoryIsReadOnce)
                 EXPECT_EQ(text_of(*record, TagGroup::exif, tags::date_time_original), "\"2024:05:01 08:30:00\"");
                 EXPECT_EQ(text_of(*record, TagGroup::exif, tags::lens_model), "\"fan\"");
                 EXPECT_EQ(text_of(*record, TagGroup::gps, 1), c.shape.gps_pointers ? std::optional("\"N\"") : std::nullopt);
-                EXPECT_EQ(record->fields().size(), block.distinct_entries);
+                EXPECT_EQ(record->fields().size(), c.fields);
                 if (in_jpeg)
                     continue;
                 // The count, then the entries with the next offset.
@@ -174,6 +177,25 @@ TEST(PointerFanOut, ADirectoryReachedAgainCountsAsReadLast)
             EXPECT_EQ(record->fields().size(), c.exif_pointers.size() + 7);
         }
     }
+}
+
+// Only entries whose value texts are alike stand for each other: a pointer of type IFD has the
+// position of its entry in its text, so each of a run of them is kept.
+TEST(PointerFanOut, PointersOfTypeIfdAreKeptEach)
+{
+    TiffBuilder tiff;
+    auto ifd0 = tiff.directory();
+    auto exif = tiff.directory();
+    for (int i = 0; i < 3; ++i)
+        tiff.entry_at(ifd0, tags::exif_ifd_pointer, 13, 1, 8 + 2 + 3 * 12 + 4);
+    tiff.ascii(exif, tags::lens_model, std::string_view("one\0", 4));
+    ASSERT_EQ(tiff.offset_of(exif), 8 + 2 + 3 * 12 + 4);
+    auto record = readers::parse_tiff(tiff.build());
+    ASSERT_TRUE(record) << record.error();
+    EXPECT_EQ(record->fields().size(), 4u);
+    // Header 8, count 2, two entries, then the third's tag, type and count.
+    EXPECT_EQ(text_of(*record, TagGroup::tiff, tags::exif_ifd_pointer), "unknown value (type=13, count=1, offset=0x2a)");
+    EXPECT_EQ(text_of(*record, TagGroup::exif, tags::lens_model), "\"one\"");
 }
 
 // Blocks built so that every pointer asks for new work end on the bound of the block's size,

@@ -196,8 +196,11 @@ private:
                 return fail(errors::truncated_field_value);
             field.value_position = value_offset;
         }
-        m_fields.push_back(field);
-        m_field_visits.push_back(visit);
+        bool repeats = repeats_last_pointer(field, value_offset, visit);
+        if (!repeats) {
+            m_fields.push_back(field);
+            m_field_visits.push_back(visit);
+        }
 
         for (auto const& sub : sub_directories) {
             if (sub.from != group || sub.pointer != field.tag)
@@ -205,9 +208,23 @@ private:
             if ((field.type != type_long && field.type != type_ifd) || field.count != 1)
                 return fail(errors::invalid_pointer);
             auto reached = TRY(reach_sub_directory(value_offset, number, sub.to));
-            m_visits[visit].subs.push_back(reached);
+            if (!repeats)
+                m_visits[visit].subs.push_back(reached);
+            m_last_pointer = { m_fields.size(), value_offset };
         }
         return {};
+    }
+
+    // A pointer entry right behind the same one leads where it led, to the latest directory of
+    // its kind, so it adds nothing: neither a field of its own, which would have the same value
+    // text, nor a step to replay.
+    bool repeats_last_pointer(const TiffField& field, std::uint32_t value_offset, std::uint32_t visit) const
+    {
+        if (field.type != type_long || field.count != 1 || m_fields.empty() || m_fields.size() != m_last_pointer.fields)
+            return false;
+        auto const& last = m_fields.back();
+        return m_field_visits.back() == visit && last.tag == field.tag && last.type == type_long && last.count == 1
+            && m_last_pointer.target == value_offset;
     }
 
     Result<std::uint32_t> reach_sub_directory(std::uint32_t offset, std::uint8_t number, TagGroup group)
@@ -250,6 +267,10 @@ private:
     std::vector<Visit> m_visits;
     std::unordered_map<std::uint64_t, std::uint32_t> m_seen; // sub-directories by offset, image and group
     std::array<std::uint32_t, bucket_count> m_latest {}; // the visit last reached, by image and group
+    struct LastPointer {
+        std::size_t fields; // how many fields there were once it was followed
+        std::uint32_t target;
+    } m_last_pointer {};
     std::uint32_t m_clock = 0;
     bool m_reordered = false;
     std::uint64_t m_field_count = 0;
