@@ -74,7 +74,9 @@ private:
     std::uint64_t m_size;
 };
 
-// Every field of one TIFF block, in the order they were read.
+// Every field of one TIFF block, in the order they were read. A directory is read once however
+// many pointers lead to it, and a run of like pointer entries stands as its first ones: the values
+// looked up are those of a reading of every pointer.
 class ExifRecord {
 public:
     ExifRecord(TiffBlock block, ByteOrder order, std::vector<TiffField> fields)
