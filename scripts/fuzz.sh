@@ -4,7 +4,9 @@
 #   scripts/fuzz.sh --replay [target...]     run each target once over fuzz/corpus/<target>/
 #   scripts/fuzz.sh --minimise [target...]   rewrite fuzz/corpus/<target>/ as the smallest set that
 #                                            covers it, the grown corpus and the seeds
-# FUZZ_ARGS adds libFuzzer options, e.g. FUZZ_ARGS=-max_len=65536.
+# Inputs go up to 64 KiB from the first run on, where a small file can already make a reader walk
+# far, and one input that takes longer than 5 s is a finding like a crash. FUZZ_ARGS adds
+# libFuzzer options.
 # Crashes land in build-fuzz/artifacts/; the corpora grow in build-fuzz/corpus/<target>/. An input
 # that crashed once goes into fuzz/corpus/<target>/, so that every replay runs it again.
 set -euo pipefail
@@ -19,6 +21,8 @@ case ${1:-} in
   *) seconds=$1; shift ;;
 esac
 targets=("$@")
+max_len=65536
+per_input_seconds=5
 ((${#targets[@]})) || targets=(probe_fuzzer exif_reader_fuzzer track_reader_fuzzer)
 
 cxx=${FUZZ_CXX:-clang++-16}
@@ -84,7 +88,7 @@ for target in "${targets[@]}"; do
   case $mode in
     replay)
       echo "== $target: replaying $kept"
-      "$out/$target" -runs=0 -timeout=10 -rss_limit_mb=2048 "$kept" || status=1
+      "$out/$target" -runs=0 -timeout="$per_input_seconds" -rss_limit_mb=2048 "$kept" || status=1
       ;;
     minimise)
       corpus="$out/corpus/$target"
@@ -93,7 +97,7 @@ for target in "${targets[@]}"; do
       rm -rf "$merged"
       mkdir -p "$merged"
       echo "== $target: minimising into $kept"
-      "$out/$target" -merge=1 -set_cover_merge=1 -timeout=10 -rss_limit_mb=2048 \
+      "$out/$target" -merge=1 -set_cover_merge=1 -max_len="$max_len" -timeout="$per_input_seconds" -rss_limit_mb=2048 \
         "$merged" "$kept" "$corpus" "$(seeds_of "$target")" || status=1
       if ((status == 0)); then
         rm -f "$kept"/*
@@ -104,7 +108,8 @@ for target in "${targets[@]}"; do
       corpus="$out/corpus/$target"
       mkdir -p "$corpus"
       echo "== $target: running ${seconds}s"
-      "$out/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      "$out/$target" -max_total_time="$seconds" -max_len="$max_len" -len_control=0 -timeout="$per_input_seconds" -rss_limit_mb=2048 \
+        -print_final_stats=1 \
         -artifact_prefix="$out/artifacts/$target-" ${FUZZ_ARGS:-} "$corpus" "$kept" "$(seeds_of "$target")" ||
         status=1
       ;;

@@ -54,9 +54,10 @@ using ExifValue = std::variant<std::vector<std::uint8_t>, // 1 BYTE
 
 // How many elements of a value are read (bytes of ASCII and UNDEFINED). Each element gives at
 // least one character of text, so a value cut there still has a text past max_fact_text_bytes,
-// while the rules that decide on the first element alone, or on a date's first 19 bytes, give
-// the same text as for the whole value.
-inline constexpr std::size_t max_value_elements = max_fact_text_bytes + 1;
+// even once its quotation marks are trimmed: of a cut ASCII value's bytes the last may be a zero
+// byte, which ends a piece without a character. The rules that decide on the first element
+// alone, or on a date's first 19 bytes, give the same text as for the whole value.
+inline constexpr std::size_t max_value_elements = max_fact_text_bytes + 2;
 
 // Splits an ASCII entry's bytes into its pieces.
 AsciiPieces split_ascii(std::string_view bytes);

@@ -126,15 +126,28 @@ std::string exif_value_text(ExifTag tag, const ExifValue& value, std::size_t lim
     }
 }
 
-// The bound holds for the text before its quotation marks are trimmed: a cut text must never
-// pass for a whole one once trimmed.
+namespace {
+
+    bool loses_quotes(ExifTag tag) { return tag == tags::make || tag == tags::model || tag == tags::lens_model; }
+
+    // A quoted piece's own quotation marks inside it are escaped, so a general text begins and
+    // ends with at most two (an empty piece, or an escaped mark beside the closing one).
+    constexpr std::size_t max_trimmed_quotes = 4;
+
+} // namespace
+
+// The bound holds for the text as the record carries it, after its quotation marks are trimmed.
+// The text is written with room for the marks, so that a text cut there is known to be too long.
 std::optional<std::string> exif_fact_text(ExifTag tag, const ExifValue& value)
 {
-    auto text = exif_value_text(tag, value, max_fact_text_bytes);
+    auto room = loses_quotes(tag) ? max_fact_text_bytes + max_trimmed_quotes : max_fact_text_bytes;
+    auto text = exif_value_text(tag, value, room);
+    if (text.size() > room)
+        return std::nullopt;
+    if (loses_quotes(tag))
+        text = trim_quotes(text);
     if (text.size() > max_fact_text_bytes)
         return std::nullopt;
-    if (tag == tags::make || tag == tags::model || tag == tags::lens_model)
-        return trim_quotes(text);
     return text;
 }
 

@@ -14,7 +14,7 @@ namespace velmora::file_lib {
 std::string exif_value_text(ExifTag tag, const ExifValue& value, std::size_t limit = std::string::npos);
 
 // The ExifData text of a field: exif_value_text, and for Make, Model and LensModel without the
-// surrounding quotation marks. Nothing when the value's text is longer than max_fact_text_bytes.
+// surrounding quotation marks. Nothing when that text is longer than max_fact_text_bytes.
 std::optional<std::string> exif_fact_text(ExifTag tag, const ExifValue& value);
 
 } // namespace velmora::file_lib

@@ -105,6 +105,14 @@ void TiffBuilder::pointer(std::size_t dir, std::uint16_t tag, std::size_t target
 
 void TiffBuilder::next(std::size_t dir, std::size_t target) { m_dirs[dir].next = target; }
 
+std::uint32_t TiffBuilder::offset_of(std::size_t dir) const
+{
+    std::size_t at = 8;
+    for (std::size_t i = 0; i < dir; ++i)
+        at += 2 + 12 * m_dirs[i].entries.size() + 4;
+    return static_cast<std::uint32_t>(at);
+}
+
 ByteVector TiffBuilder::build() const
 {
     std::vector<std::size_t> dir_offsets;
@@ -256,6 +264,30 @@ ByteVector sample_tiff(std::string_view make, std::string_view date)
     tiff.pointer(ifd0, tags::exif_ifd_pointer, exif);
     tiff.ascii(exif, tags::date_time_original, std::string(date) + '\0');
     return tiff.build();
+}
+
+FanOutBlock fan_out_tiff(FanOut shape, ByteOrder order)
+{
+    constexpr std::uint32_t past_first_read = 16 * 1024 + 64;
+    TiffBuilder tiff(order);
+    auto ifd0 = tiff.directory();
+    auto pad = tiff.directory(); // read by no pointer: it only moves the others back
+    auto exif = tiff.directory();
+    auto gps = tiff.directory();
+    auto interop = tiff.directory();
+    tiff.ascii(ifd0, file_lib::tags::make, std::string_view("Canon\0", 6));
+    for (std::size_t i = 0; i < shape.exif_pointers; ++i)
+        tiff.pointer(ifd0, file_lib::tags::exif_ifd_pointer, exif);
+    for (std::size_t i = 0; i < shape.gps_pointers; ++i)
+        tiff.pointer(ifd0, file_lib::tags::gps_ifd_pointer, gps);
+    while (tiff.offset_of(exif) < past_first_read)
+        tiff.shorts(pad, 1, { 0 });
+    tiff.ascii(exif, file_lib::tags::date_time_original, std::string_view("2024:05:01 08:30:00\0", 20));
+    tiff.ascii(exif, file_lib::tags::lens_model, std::string_view("fan\0", 4));
+    for (std::size_t i = 0; i < shape.interop_pointers; ++i)
+        tiff.pointer(exif, file_lib::tags::interoperability_ifd_pointer, interop);
+    tiff.ascii(gps, 1, std::string_view("N\0", 2)); // GPSLatitudeRef
+    return { tiff.build(), tiff.offset_of(exif), tiff.offset_of(gps), tiff.offset_of(interop) };
 }
 
 } // namespace velmora::test

@@ -40,6 +40,8 @@ public:
     void next(std::size_t dir, std::size_t target);
     void next_raw(std::size_t dir, std::uint32_t offset) { m_dirs[dir].next_raw = offset; }
     void first_offset(std::uint32_t offset) { m_first_raw = offset; }
+    // Where build() lays the directory.
+    std::uint32_t offset_of(std::size_t dir) const;
     ByteVector build() const;
 
 private:
@@ -89,6 +91,23 @@ ByteVector shared_value_tiff(const std::vector<std::uint16_t>& fact_tags, std::u
 
 // The eight fact tags, to make every fact point at the same bytes.
 extern const std::vector<std::uint16_t> all_fact_tags;
+
+// A TIFF block whose pointers fan out: IFD0 holds Make "Canon", exif_pointers Exif pointers to
+// one Exif directory and gps_pointers GPS pointers to one GPS directory, both lying past the
+// first 16 KiB. The Exif directory holds DateTimeOriginal 2024:05:01 08:30:00, LensModel "fan"
+// and interop_pointers Interop pointers to one empty directory; the GPS one GPSLatitudeRef "N".
+struct FanOut {
+    std::size_t exif_pointers;
+    std::size_t gps_pointers;
+    std::size_t interop_pointers;
+};
+struct FanOutBlock {
+    ByteVector bytes;
+    std::uint32_t exif_offset;
+    std::uint32_t gps_offset;
+    std::uint32_t interop_offset;
+};
+FanOutBlock fan_out_tiff(FanOut shape, ByteOrder order = ByteOrder::big);
 
 // A small TIFF block with Make and an Exif directory holding DateTimeOriginal.
 ByteVector sample_tiff(std::string_view make = "Canon", std::string_view date = "2024:05:01 08:30:00");

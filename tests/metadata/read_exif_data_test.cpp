@@ -179,19 +179,23 @@ std::string too_long(std::string_view name) { return std::string(name) + " value
 
 ByteVector jpeg_with(const ByteVector& tiff) { return jpeg_soi() + jpeg_exif_segment(tiff) + jpeg_eoi(); }
 
+// A QuickTime file whose make item is the text given.
+ByteVector mov_with_make(std::string_view make)
+{
+    auto item = box("data", be32(1) + be32(0) + bytes_of(make));
+    auto hdlr = full_box("hdlr", 0, be32(0) + bytes_of("mdta") + ByteVector(13));
+    auto keys = box("keys", be32(0) + be32(1) + be32(32) + bytes_of("mdta") + bytes_of("com.apple.quicktime.make"));
+    auto items = box("ilst", box(std::string_view("\0\0\0\1", 4), item));
+    return ftyp("qt  ", {}) + box("moov", box("meta", hdlr + keys + items));
+}
+
 TEST(MetadataOfOneFile, AValueWhoseTextPassesTheBoundFailsTheFile)
 {
     using namespace file_lib;
     ByteVector largest_doubles;
     for (int i = 0; i < 8000; ++i)
         largest_doubles = largest_doubles + be64(0x7FEFFD8F15D42434); // about 1.797e308, 309 digits
-    auto long_make = [](std::size_t length) {
-        auto item = box("data", be32(1) + be32(0) + bytes_of(std::string(length, 'A')));
-        auto hdlr = full_box("hdlr", 0, be32(0) + bytes_of("mdta") + ByteVector(13));
-        auto keys = box("keys", be32(0) + be32(1) + be32(32) + bytes_of("mdta") + bytes_of("com.apple.quicktime.make"));
-        auto items = box("ilst", box(std::string_view("\0\0\0\1", 4), item));
-        return ftyp("qt  ", {}) + box("moov", box("meta", hdlr + keys + items));
-    };
+    auto long_make = [](std::size_t length) { return mov_with_make(std::string(length, 'A')); };
     ScratchDir dir;
     struct Case {
         const char* name;
@@ -224,6 +228,59 @@ TEST(MetadataOfOneFile, AValueWhoseTextPassesTheBoundFailsTheFile)
     auto make_at_bound = read_exif_data(dir.write("bound.mov", long_make(2048)));
     ASSERT_TRUE(make_at_bound.exif_data) << *make_at_bound.exif_error;
     EXPECT_EQ(make_at_bound.exif_data->make, std::string(2048, 'A'));
+}
+
+// The bound is on the text as the record carries it: an image's Make loses its quotation marks
+// first, a video's has none, and both are kept up to the same length.
+TEST(MetadataOfOneFile, AnImagesMakeAndAVideosHaveOneBound)
+{
+    auto image_make = [](std::string_view stored) {
+        TiffBuilder tiff;
+        auto ifd0 = tiff.directory();
+        tiff.ascii(ifd0, file_lib::tags::make, stored);
+        return jpeg_with(tiff.build());
+    };
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        std::string path;
+        std::optional<std::string> make; // nothing: the file fails with too_long("Make")
+    };
+    const Case cases[] = {
+        { "image, 2,047", dir.write("2047.jpg", image_make(std::string(2047, 'A') + '\0')), std::string(2047, 'A') },
+        { "image, 2,048", dir.write("2048.jpg", image_make(std::string(2048, 'A') + '\0')), std::string(2048, 'A') },
+        { "image, 2,049", dir.write("2049.jpg", image_make(std::string(2049, 'A') + '\0')), std::nullopt },
+        // Only the first bytes of a long value are read: they must not pass for all of it.
+        { "image, 2,048 and more after a zero byte",
+            dir.write("more.jpg", image_make(std::string(2048, 'A') + '\0' + std::string(900, 'b') + '\0')), std::nullopt },
+        { "video, 2,047", dir.write("2047.mov", mov_with_make(std::string(2047, 'A'))), std::string(2047, 'A') },
+        { "video, 2,048", dir.write("2048.mov", mov_with_make(std::string(2048, 'A'))), std::string(2048, 'A') },
+        { "video, 2,049", dir.write("2049.mov", mov_with_make(std::string(2049, 'A'))), std::nullopt },
+    };
+    for (auto const& c : cases) {
+        auto outcome = read_exif_data(c.path);
+        if (c.make) {
+            ASSERT_TRUE(outcome.exif_data) << c.name << ": " << *outcome.exif_error;
+            EXPECT_EQ(outcome.exif_data->make, c.make) << c.name;
+        } else {
+            EXPECT_EQ(outcome.exif_error, too_long("Make")) << c.name;
+        }
+    }
+}
+
+// Files whose pointers lead many times to the same directories give the facts of one reading.
+TEST(MetadataOfOneFile, PointerFanOutGivesTheFactsOfOneReading)
+{
+    ScratchDir dir;
+    const Facts facts { "2024-05-01 08:30:00", "Canon", none, "fan", none, none, none, none };
+    for (auto order : { ByteOrder::big, ByteOrder::little }) {
+        auto block = fan_out_tiff({ 1300, 0, 800 }, order).bytes;
+        for (auto const& path : { dir.write("fanout.tif", block), dir.write("fanout.jpg", jpeg_with(block)) }) {
+            auto outcome = read_exif_data(path);
+            ASSERT_TRUE(outcome.exif_data) << path << ": " << *outcome.exif_error;
+            EXPECT_EQ(facts_of(*outcome.exif_data), facts) << path;
+        }
+    }
 }
 
 TEST(MetadataOfOneFile, ATiffFileIsReadWhereItsOffsetsPoint)

@@ -172,12 +172,19 @@ namespace {
             std::optional<std::string> text;
         };
         const Case cases[] = {
-            { "quoted text of exactly the bound", tags::lens_model, ascii(std::string(2046, 'a') + '\0'),
-                std::string(2046, 'a') },
-            { "one byte more", tags::lens_model, ascii(std::string(2047, 'a') + '\0'), std::nullopt },
-            // Quotes are trimmed after the bound is checked: 2,047 bytes would fit once trimmed.
-            { "trimming does not save a cut text", tags::make, ascii(std::string(2045, 'a') + "\0\0"s),
-                std::nullopt },
+            // The bound is on the text as it is kept: for Make, Model and LensModel once trimmed.
+            { "trimmed text under the bound", tags::lens_model, ascii(std::string(2047, 'a') + '\0'),
+                std::string(2047, 'a') },
+            { "trimmed text of exactly the bound", tags::make, ascii(std::string(2048, 'a') + '\0'),
+                std::string(2048, 'a') },
+            { "one byte more", tags::model, ascii(std::string(2049, 'a') + '\0'), std::nullopt },
+            { "an untrimmed text keeps its marks within the bound", tags::photographic_sensitivity,
+                ascii(std::string(2047, 'a') + '\0'), std::nullopt },
+            // Trimming takes the marks of an empty last piece too, and the text is kept whole.
+            { "two pieces trimmed to the bound", tags::make, ascii(std::string(2045, 'a') + "\0\0"s),
+                std::string(2045, 'a') + "\", " },
+            { "a first piece at the bound and another after it", tags::make,
+                ascii(std::string(2048, 'a') + '\0' + 'b'), std::nullopt },
             { "six largest doubles", tags::photographic_sensitivity, std::vector<double>(6, largest), six_largest },
             { "seven largest doubles", tags::photographic_sensitivity, std::vector<double>(7, largest), std::nullopt },
             { "zero bytes, each an empty piece", tags::model, ascii(std::string(max_value_elements, '\0')),

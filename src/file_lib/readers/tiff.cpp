@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 
 namespace velmora::file_lib::readers {
 
@@ -42,14 +43,31 @@ constexpr std::array<SubDirectory, 3> sub_directories { {
     { tags::interoperability_ifd_pointer, TagGroup::exif, TagGroup::interop },
 } };
 
+// Fields are known by image number and group, so directories are of one kind for each pair.
+constexpr std::size_t group_count = 4; // tiff, Exif, GPS, Interop
+constexpr std::size_t bucket_count = max_ifd_chain * group_count;
+
+// One directory as read: a pointer that reaches it again adds nothing new, since the same bytes
+// give the same fields, and is not read again.
+struct Visit {
+    std::uint8_t number;
+    TagGroup group;
+    std::uint32_t stamp; // when it was last reached: of two directories of one kind, the later counts
+    std::uint64_t fields; // that one reading of it gives, those of its sub-directories included
+    std::vector<std::uint32_t> subs; // the visits its pointers lead to, in entry order
+};
+
 class TiffParser {
 public:
     TiffParser(const TiffBlock& block, ByteOrder order)
         : m_block(block)
         , m_order(order)
+        , m_step_limit(max_walk_steps_per_entry_room * (block.size() / entry_bytes + 1))
     {
         // A camera's block holds a few dozen fields: room for them is made once.
         m_fields.reserve(typical_field_count);
+        m_field_visits.reserve(typical_field_count);
+        m_latest.fill(no_visit);
     }
 
     Result<void> parse_chain(std::uint32_t first_offset)
@@ -58,23 +76,77 @@ public:
         for (std::size_t number = 0; offset != 0; ++number) {
             if (number == max_ifd_chain)
                 return fail(errors::ifd_count_limit);
-            offset = TRY(parse_directory(offset, static_cast<std::uint8_t>(number), TagGroup::tiff));
+            offset = TRY(parse_directory(offset, static_cast<std::uint8_t>(number), TagGroup::tiff)).next;
         }
         return {};
     }
 
-    std::vector<TiffField> take_fields() { return std::move(m_fields); }
+    // The fields in the order a reading of every pointer would have left them: a directory
+    // reached again after another of its kind is moved behind that one's fields.
+    std::vector<TiffField> take_fields()
+    {
+        if (m_reordered) {
+            std::vector<std::uint32_t> order(m_fields.size());
+            for (std::uint32_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::ranges::stable_sort(order, {}, [&](std::uint32_t i) { return m_visits[m_field_visits[i]].stamp; });
+            std::vector<TiffField> sorted;
+            sorted.reserve(order.size());
+            for (auto i : order)
+                sorted.push_back(m_fields[i]);
+            return sorted;
+        }
+        return std::move(m_fields);
+    }
 
 private:
+    static constexpr std::uint32_t no_visit = ~std::uint32_t { 0 };
+
+    struct Directory {
+        std::uint32_t visit;
+        std::uint32_t next;
+    };
+
     std::uint32_t u32_at(Bytes bytes, std::size_t at) const
     {
         ByteCursor cursor(bytes.subspan(at, 4), m_order);
         return *cursor.u32();
     }
 
-    // Reads one directory and the sub-directories it points to; gives its next-directory offset.
-    // Each level keeps its own entries, since a sub-directory is read while they are walked.
-    Result<std::uint32_t> parse_directory(std::uint64_t offset, std::uint8_t number, TagGroup group)
+    static std::size_t bucket_of(std::uint8_t number, TagGroup group) { return number * group_count + static_cast<std::size_t>(group); }
+
+    // Every directory read and every pointer followed is a step; a block that asks for more
+    // steps than its size allows is built to hold the reader.
+    Result<void> step(std::uint64_t steps)
+    {
+        if (steps > m_step_limit - m_steps)
+            return fail(errors::too_many_fields);
+        m_steps += steps;
+        return {};
+    }
+
+    // Fields that a reading adds, counted as if every pointer were read anew: a block is refused
+    // where it would have been had each of them been.
+    Result<void> count_fields(std::uint64_t fields)
+    {
+        if (fields > max_tiff_fields - m_field_count)
+            return fail(errors::too_many_fields);
+        m_field_count += fields;
+        return {};
+    }
+
+    std::uint32_t begin_visit(std::uint8_t number, TagGroup group)
+    {
+        auto index = static_cast<std::uint32_t>(m_visits.size());
+        m_visits.push_back({ number, group, ++m_clock, 0, {} });
+        m_latest[bucket_of(number, group)] = index;
+        return index;
+    }
+
+    // Reads one directory and the sub-directories it points to; gives its visit and its
+    // next-directory offset. Each level keeps its own entries, since a sub-directory is read
+    // while they are walked.
+    Result<Directory> parse_directory(std::uint64_t offset, std::uint8_t number, TagGroup group)
     {
         auto size = m_block.size();
         if (offset > size || size - offset < count_bytes)
@@ -87,21 +159,26 @@ private:
         std::uint64_t entries_size = std::uint64_t { count } * entry_bytes;
         if (entries_size > remaining)
             return fail(errors::truncated_ifd);
+        TRY(step(std::uint64_t { count } + 1));
+        auto visit = begin_visit(number, group);
+        auto fields_before = m_field_count;
         // The next offset is read with the entries when it is there, saving a read.
         bool has_next = remaining - entries_size >= next_offset_bytes;
         auto read_size = static_cast<std::size_t>(entries_size + (has_next ? next_offset_bytes : 0));
         auto entries = TRY(m_block.read(entries_start, read_size, scratch, errors::truncated_ifd));
         for (std::size_t i = 0; i < count; ++i)
-            TRY(parse_entry(entries.subspan(i * entry_bytes, entry_bytes), entries_start + i * entry_bytes, number, group));
+            TRY(parse_entry(entries.subspan(i * entry_bytes, entry_bytes), entries_start + i * entry_bytes, visit));
         if (!has_next)
             return fail(errors::truncated_next_ifd);
-        return u32_at(entries, static_cast<std::size_t>(entries_size));
+        m_visits[visit].fields = m_field_count - fields_before;
+        return Directory { visit, u32_at(entries, static_cast<std::size_t>(entries_size)) };
     }
 
-    Result<void> parse_entry(Bytes entry, std::uint64_t at, std::uint8_t number, TagGroup group)
+    Result<void> parse_entry(Bytes entry, std::uint64_t at, std::uint32_t visit)
     {
-        if (m_fields.size() == max_tiff_fields)
-            return fail(errors::too_many_fields);
+        TRY(count_fields(1));
+        auto number = m_visits[visit].number;
+        auto group = m_visits[visit].group;
         ByteCursor cursor(entry, m_order);
         TiffField field {};
         field.ifd_number = number;
@@ -119,16 +196,66 @@ private:
                 return fail(errors::truncated_field_value);
             field.value_position = value_offset;
         }
-        m_fields.push_back(field);
+        bool repeats = repeats_last_pointer(field, value_offset, visit);
+        if (!repeats) {
+            m_fields.push_back(field);
+            m_field_visits.push_back(visit);
+        }
 
         for (auto const& sub : sub_directories) {
             if (sub.from != group || sub.pointer != field.tag)
                 continue;
             if ((field.type != type_long && field.type != type_ifd) || field.count != 1)
                 return fail(errors::invalid_pointer);
-            auto next = TRY(parse_directory(value_offset, number, sub.to));
-            if (next != 0)
-                return fail(errors::unexpected_next_ifd);
+            auto reached = TRY(reach_sub_directory(value_offset, number, sub.to));
+            if (!repeats)
+                m_visits[visit].subs.push_back(reached);
+            m_last_pointer = { m_fields.size(), value_offset };
+        }
+        return {};
+    }
+
+    // A pointer entry right behind the same one leads where it led, to the latest directory of
+    // its kind, so it adds nothing: neither a field of its own, which would have the same value
+    // text, nor a step to replay.
+    bool repeats_last_pointer(const TiffField& field, std::uint32_t value_offset, std::uint32_t visit) const
+    {
+        if (field.type != type_long || field.count != 1 || m_fields.empty() || m_fields.size() != m_last_pointer.fields)
+            return false;
+        auto const& last = m_fields.back();
+        return m_field_visits.back() == visit && last.tag == field.tag && last.type == type_long && last.count == 1
+            && m_last_pointer.target == value_offset;
+    }
+
+    Result<std::uint32_t> reach_sub_directory(std::uint32_t offset, std::uint8_t number, TagGroup group)
+    {
+        auto key = std::uint64_t { offset } | std::uint64_t { number } << 32 | static_cast<std::uint64_t>(group) << 40;
+        if (auto seen = m_seen.find(key); seen != m_seen.end()) {
+            TRY(step(1));
+            TRY(count_fields(m_visits[seen->second].fields));
+            TRY(reach_again(seen->second));
+            return seen->second;
+        }
+        auto directory = TRY(parse_directory(offset, number, group));
+        if (directory.next != 0)
+            return fail(errors::unexpected_next_ifd);
+        m_seen.emplace(key, directory.visit);
+        return directory.visit;
+    }
+
+    // A directory reached again while it is still the latest of its kind changes nothing. Behind
+    // another one of its kind it becomes the latest, and so do the sub-directories it leads to.
+    Result<void> reach_again(std::uint32_t index)
+    {
+        auto& latest = m_latest[bucket_of(m_visits[index].number, m_visits[index].group)];
+        if (latest == index)
+            return {};
+        latest = index;
+        m_visits[index].stamp = ++m_clock;
+        m_reordered = true;
+        for (std::size_t i = 0; i < m_visits[index].subs.size(); ++i) {
+            TRY(step(1));
+            TRY(reach_again(m_visits[index].subs[i]));
         }
         return {};
     }
@@ -136,6 +263,19 @@ private:
     const TiffBlock& m_block;
     ByteOrder m_order;
     std::vector<TiffField> m_fields;
+    std::vector<std::uint32_t> m_field_visits; // beside m_fields: the visit each field was read in
+    std::vector<Visit> m_visits;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_seen; // sub-directories by offset, image and group
+    std::array<std::uint32_t, bucket_count> m_latest {}; // the visit last reached, by image and group
+    struct LastPointer {
+        std::size_t fields; // how many fields there were once it was followed
+        std::uint32_t target;
+    } m_last_pointer {};
+    std::uint32_t m_clock = 0;
+    bool m_reordered = false;
+    std::uint64_t m_field_count = 0;
+    std::uint64_t m_steps = 0;
+    std::uint64_t m_step_limit;
 };
 
 template<typename T>

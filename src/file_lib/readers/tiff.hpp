@@ -74,7 +74,9 @@ private:
     std::uint64_t m_size;
 };
 
-// Every field of one TIFF block, in the order they were read.
+// Every field of one TIFF block, in the order they were read. A directory is read once however
+// many pointers lead to it, and a run of like pointer entries stands as its first ones: the values
+// looked up are those of a reading of every pointer.
 class ExifRecord {
 public:
     ExifRecord(TiffBlock block, ByteOrder order, std::vector<TiffField> fields)
@@ -104,6 +106,11 @@ private:
 
 inline constexpr std::size_t max_ifd_chain = 8;
 inline constexpr std::size_t max_tiff_fields = 1 << 20;
+// The entries of a well-formed block stand apart, one in each 12 of its bytes. Its directories may
+// be walked a few times that, since a directory can be reached from each image and by several
+// pointers, each reached again at the cost of one step; a block that asks for more work than this
+// is built to hold the reader.
+inline constexpr std::uint64_t max_walk_steps_per_entry_room = 8;
 // TIFF offsets are 32-bit (TIFF 6.0, section 2), so nothing past 4 GiB can be part of a block.
 inline constexpr std::uint64_t max_tiff_block_bytes = std::uint64_t { 1 } << 32;
 
