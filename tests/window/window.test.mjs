@@ -135,10 +135,7 @@ describe('the window', () => {
       const done = arguments[arguments.length - 1];
       const message = { cmd: 'plugin:app|version', key: '0'.repeat(32), args: {} };
       window.webkit.messageHandlers.velmora.postMessage(JSON.stringify(message)).then(done, (e) => done(String(e)));`);
-    assert.deepEqual(JSON.parse(reply), {
-      ok: false,
-      error: 'the call does not carry this run\'s invocation key',
-    });
+    assert.deepEqual(reply, { error: 'the call does not carry this run\'s invocation key' });
   });
 
   it("rejects the page's confirm with the ACL text", async () => {
