@@ -16,10 +16,11 @@ bool on_own_origin(std::string_view uri)
     return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
-// A resolution goes as the result's JSON text, one string that the page parses once: measured
-// against a value built from the JSON here (jsc_value_new_from_json), which the page then gets
-// without parsing, the string arrives several times sooner, since WebKit clones a value's
-// whole object tree across the processes but a string in one piece. The text is read in place.
+// A resolution goes as the result's JSON text, one string that the page parses once: against a
+// value built from the JSON here (jsc_value_new_from_json), which the page would get without
+// parsing, the string arrives several times sooner, since WebKit clones a value's whole object
+// tree across the processes but a string in one piece. JSC reads the text where it lies, so the
+// string it makes is the only copy on this side.
 GObjectPtr<JSCValue> page_reply_value(JSCContext* context, CommandAnswer answer)
 {
     if (answer.kind == CommandAnswer::Kind::resolve) {
