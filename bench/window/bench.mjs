@@ -294,6 +294,8 @@ const results = [];
 for (const size of sizes) {
   process.stderr.write(`${size} files\n`);
   results.push([size, await measure(size, engine)]);
+  // Kept as they come, so that a run stopped early still shows its finished sizes.
+  writeFileSync(path.join(work, 'results.json'), JSON.stringify(results));
 }
 process.stderr.write(`wheel over ${wheelRows} rows\n`);
 const bands = await measureWheel();

@@ -1,9 +1,7 @@
-# The Debian package, made by `cpack` in a build folder: the program, its desktop entry and icon.
-# The fonts are recommended: without a CJK and an emoji font the Chinese interface and the
+# The Debian package, made by `cpack` in a build folder: the program, with the desktop entry and
+# icons that the configuration installs. The fonts are recommended: without a CJK and an emoji font the Chinese interface and the
 # rename button's rocket draw as boxes.
 install(TARGETS velmora RUNTIME DESTINATION bin)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/velmora.desktop DESTINATION share/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/icons/128x128.png DESTINATION share/icons/hicolor/128x128/apps RENAME velmora.png)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
