@@ -1,6 +1,6 @@
 # The Debian package, made by `cpack` in a build folder: the program, with the desktop entry and
-# icons that the configuration installs. The fonts are recommended: without a CJK and an emoji font the Chinese interface and the
-# rename button's rocket draw as boxes.
+# icons that the configuration installs. The fonts are recommended: without a CJK and an emoji
+# font the Chinese interface and the rename button's rocket draw as boxes.
 install(TARGETS velmora RUNTIME DESTINATION bin)
 
 set(CPACK_GENERATOR DEB)
