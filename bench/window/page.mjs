@@ -72,9 +72,11 @@ export const armListing = `
   const armedAt = performance.now();
   bench.pending = new Promise((resolve) => {
     const listed = () => bench.answers.find((answer) => answer.cmd === 'get_files_from_dir');
-    const observer = new MutationObserver(() => {
+    let done = false;
+    const check = () => {
       const table = grid();
-      if (!table || !listed() || bodyRows(table).length === 0) return;
+      if (done || !table || !listed() || bodyRows(table).length === 0) return;
+      done = true;
       const seen = performance.now();
       observer.disconnect();
       clearTimeout(timer);
@@ -86,8 +88,16 @@ export const armListing = `
           domRows: bodyRows(grid()).length,
         });
       });
-    });
+    };
+    const observer = new MutationObserver(check);
+    // A reopening of the same folder may leave the drawn rows as they were: no mutation to see.
+    const poll = () => {
+      check();
+      if (!done) requestAnimationFrame(poll);
+    };
+    requestAnimationFrame(poll);
     const timer = setTimeout(() => {
+      done = true;
       observer.disconnect();
       resolve({ error: 'no rows within ' + limit + ' ms', answers: bench.answers });
     }, limit);
