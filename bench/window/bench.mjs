@@ -204,6 +204,24 @@ async function measure(size, engine) {
   try {
     const session = await driver.session();
     await session.manage().setTimeouts({ script: limitMs + 10000 });
+    // Memory first, while the web process has held no listing: empty, listed, and after three
+    // more openings of the same folder.
+    await freshPage(session);
+    await session.executeAsyncScript(page.settle, 1500);
+    const empty = webProcessRss();
+    await opening(session);
+    await session.executeAsyncScript(page.settle, 1500);
+    const listed = webProcessRss();
+    for (let i = 0; i < 3; i++) {
+      await opening(session);
+      await session.executeAsyncScript(page.settle, 500);
+    }
+    await session.executeAsyncScript(page.settle, 1500);
+    const reopened = webProcessRss();
+    add('memory: empty', empty);
+    add('memory: listed', listed);
+    add('memory: after three reopens', reopened);
+
     for (let run = 0; run < runsFor(size); run++) {
       // The back end and the window in turn, so that both see the same machine.
       const alone = backEnd(folder);
@@ -233,23 +251,6 @@ async function measure(size, engine) {
       add('key, no name changes / floor', quiet.time / quiet.floor);
       process.stderr.write(`  ${size} files: run ${run + 1}/${runsFor(size)}\n`);
     }
-
-    // Memory on a fresh page: empty, listed, and after three more openings of the same folder.
-    await freshPage(session);
-    await session.executeAsyncScript(page.settle, 1500);
-    const empty = webProcessRss();
-    await opening(session);
-    await session.executeAsyncScript(page.settle, 1500);
-    const listed = webProcessRss();
-    for (let i = 0; i < 3; i++) {
-      await opening(session);
-      await session.executeAsyncScript(page.settle, 500);
-    }
-    await session.executeAsyncScript(page.settle, 1500);
-    const reopened = webProcessRss();
-    add('memory: empty', empty);
-    add('memory: listed', listed);
-    add('memory: after three reopens', reopened);
 
     if (engine) {
       await session.executeScript(engine);
