@@ -8,11 +8,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbrotli-dev nlohmann-json3-dev gperf tzdata libpng-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  xvfb xauth webkit2gtk-driver x11-utils xclip
+  xvfb xauth webkit2gtk-driver x11-utils xclip xdotool
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
   binutils-mingw-w64-x86-64
   imagemagick librsvg2-bin icnsutils
   libimage-exiftool-perl ffmpeg libheif-examples
+  fonts-wqy-microhei fonts-noto-color-emoji
   nodejs npm
 )
 

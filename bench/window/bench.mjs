@@ -1,9 +1,17 @@
-// Drives the real window through WebKitWebDriver on generated folders and prints medians and
-// ranges of: (a) the listing's answer reaching the page to its rows painted, (b) one keystroke in
-// the rule input to the new names painted, with a plain rule and with one holding a stray "{",
-// (c) the page's memory. Reports only; a missed target is printed, not failed.
+// Drives the real window through WebKitWebDriver on generated folders and measures what the user
+// waits for, each time beside its yardstick measured in the same run:
+//   opening: the click on Open Folder to the rows painted, against the back end alone
+//     (velmora-call listing the same folder, run in turn with each opening), split into back end,
+//     trip, parse, engine, render and paint;
+//   keystroke: keydown in the rule input to the second frame after the visible names changed,
+//     against the window's paint floor (two animation frames on the quiet page, measured just
+//     before it); also a key that changes no name;
+//   memory: the web process's RSS empty, listed, and after three reopens of the same folder;
+//   wheel: 80 notches a second over 2,000 rows, the tallest band of the table left blank in any
+//     sampled frame.
+// Reports only; a missed target is printed, not failed.
 // Usage (through run.sh): node bench.mjs <work-folder>
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { availableParallelism } from 'node:os';
@@ -18,15 +26,16 @@ const root = path.join(here, '../..');
 const { By, Key } = createRequire(path.join(here, '../../tests/window/package.json'))('selenium-webdriver');
 
 const work = process.argv[2];
-if (!work) throw new Error('usage: node bench.mjs <work-folder>');
-const sizes = (process.env.SIZES ?? '1000,10000,50000').split(',').map(Number);
+const caller = process.env.VELMORA_CALL;
+if (!work || !caller) throw new Error('usage: VELMORA_CALL=<velmora-call> node bench.mjs <work-folder>');
+const sizes = (process.env.SIZES ?? '100,10000,50000,200000').split(',').map(Number);
 const runs = Number(process.env.RUNS ?? 5);
-const limitMs = 120000;
-
-const rules = [
-  { name: 'plain', base: '{YYYY}{MM}{DD} {hh}.{mm}.{ss}', key: 'x' },
-  { name: 'stray {', base: '{YYYY}{MM}{DD} {h', key: 'h' },
-];
+// The largest folders take seconds an opening; fewer pairs keep the run within minutes.
+const runsFor = (size) => (size >= 200000 ? Math.min(runs, 3) : runs);
+const wheelRows = 2000;
+const wheelNotches = 160; // two seconds at 80 a second
+const limitMs = 180000;
+const base = '{YYYY}{MM}{DD} {hh}.{mm}.{ss}';
 
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -55,13 +64,23 @@ function webProcessRss() {
     if (!name.startsWith('WebKitWebProces') || !mine(pid)) continue;
     try {
       const status = readFileSync(`/proc/${pid}/status`, 'utf8');
-      const kb = Number(/VmRSS:\s+(\d+)/.exec(status)?.[1] ?? 0);
-      largest = Math.max(largest, kb * 1024);
+      largest = Math.max(largest, Number(/VmRSS:\s+(\d+)/.exec(status)?.[1] ?? 0) * 1024);
     } catch {
       // the process has ended
     }
   }
   return largest;
+}
+
+// The back end alone: the listing as velmora-call runs it, its answer written to nowhere.
+function backEnd(folder) {
+  const start = process.hrtime.bigint();
+  const run = spawnSync(caller, ['get_files_from_dir', JSON.stringify({ dirPath: folder })], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  const elapsed = Number(process.hrtime.bigint() - start) / 1e6;
+  if (run.status !== 0) throw new Error(`velmora-call failed: ${run.stderr}`);
+  return elapsed;
 }
 
 async function openFolderButton(session) {
@@ -71,61 +90,51 @@ async function openFolderButton(session) {
     if (found.length) return found[0];
     await delay(100);
   }
-  const main = await session.executeScript("return document.querySelector('main')?.outerHTML.slice(0, 200)");
-  throw new Error(`the page shows no "Open Folder" button (the window is not built yet?): ${main}`);
+  throw new Error('the page shows no "Open Folder" button');
 }
 
-// A fresh page whose rule in force is rule.base, listing the folder through the real button.
-async function listing(session, rule) {
-  await session.executeScript('localStorage.setItem("INPUT_HISTORY", JSON.stringify([arguments[0]]))', rule.base);
+async function freshPage(session) {
+  await session.executeScript('localStorage.setItem("INPUT_HISTORY", JSON.stringify([arguments[0]]))', base);
   await session.navigate().refresh();
   await session.wait(async () => (await session.executeScript('return document.readyState')) === 'complete', 15000);
-  const button = await openFolderButton(session);
-  if (!(await session.executeScript(page.install)))
-    throw new Error('cannot stamp the answers: the message handler took no wrapper');
+  await openFolderButton(session);
+  if (!(await session.executeScript(page.install))) throw new Error('the message handler took no wrapper');
   // The start's own frames are drawn by then, as they are before a person can click.
   await session.executeAsyncScript(page.settle, 1000);
+}
+
+// One opening through the real button; the test build's VELMORA_TEST_FOLDER answers the dialog.
+async function opening(session) {
+  const button = await openFolderButton(session);
   await session.executeScript(page.armListing, limitMs);
   await button.click();
   const result = await session.executeAsyncScript(page.collect);
-  if (result.error) {
-    const dialog = result.answers?.some((answer) => answer.cmd.startsWith('plugin:dialog'));
-    throw new Error(
-      `${result.error}${dialog ? '' : ' (the folder dialog never answered: no VELMORA_TEST_FOLDER in this build?)'}`,
-    );
-  }
+  if (result.error) throw new Error(`${result.error} (no VELMORA_TEST_FOLDER in this build?)`);
   return result;
 }
 
-// Puts the caret at the end of the rule input, which must hold `base`.
-async function ruleInput(session, base) {
+async function ruleInput(session, expected) {
   const input = await session.findElement(By.css('input[aria-label="rule"]'));
   await input.click();
   await input.sendKeys(Key.END);
   const value = await input.getAttribute('value');
-  if (value !== base) throw new Error(`the rule input holds ${JSON.stringify(value)}, not ${JSON.stringify(base)}`);
+  if (value !== expected) throw new Error(`the rule input holds ${JSON.stringify(value)}, not ${JSON.stringify(expected)}`);
   await session.executeAsyncScript(page.settle, 300);
   return input;
 }
 
-async function keystroke(session, rule) {
-  const input = await ruleInput(session, rule.base);
-  await session.executeScript(page.armKeystroke, limitMs);
-  await input.sendKeys(rule.key);
+async function keystroke(session, expected, key, arm) {
+  const input = await ruleInput(session, expected);
+  const floor = await session.executeAsyncScript(page.twoFrames);
+  if (!(await session.executeScript(arm, limitMs))) throw new Error('no names in view to watch');
+  await input.sendKeys(key);
   const result = await session.executeAsyncScript(page.collect);
   if (result.error) throw new Error(result.error);
-  return result;
+  return { time: result.painted - result.keyAt, floor };
 }
 
-async function quietKeystroke(session, base) {
-  const input = await ruleInput(session, base);
-  await session.executeScript(page.armQuietKeystroke);
-  await input.sendKeys(' ');
-  return session.executeAsyncScript(page.collect);
-}
-
-// The naming engine alone, in this page: the build of the front end's buildFileList, timed on
-// the folder's records. Null when it cannot be bundled (the bench still measures the window).
+// The naming engine alone, in this page: the front end's buildFileList bundled from ui/src and
+// timed on the folder's records. Null when it cannot be bundled (the bench still measures the window).
 function engineBundle() {
   const entry = path.join(work, 'engine-entry.ts');
   const out = path.join(work, 'engine.js');
@@ -138,10 +147,7 @@ function engineBundle() {
     execFileSync(
       path.join(root, 'ui/node_modules/.bin/esbuild'),
       [entry, '--bundle', '--format=iife', '--target=safari16', `--outfile=${out}`, '--log-level=error'],
-      {
-        env: { ...process.env, NODE_PATH: path.join(root, 'ui/node_modules') },
-        stdio: ['ignore', 'ignore', 'inherit'],
-      },
+      { env: { ...process.env, NODE_PATH: path.join(root, 'ui/node_modules') }, stdio: ['ignore', 'ignore', 'inherit'] },
     );
     return readFileSync(out, 'utf8');
   } catch {
@@ -151,23 +157,15 @@ function engineBundle() {
 
 const engineScript = `
   const done = arguments[arguments.length - 1];
-  const [folder, runs, rules] = arguments;
+  const [folder, runs, rule] = arguments;
   window.__VELMORA_IPC__.invoke('get_files_from_dir', { dirPath: folder }).then((records) => {
-    const build = window.__engine.buildFileList;
-    const t = (key) => key;
-    const times = {};
-    const time = (name, run) => {
-      for (let i = 0; i < runs; i++) {
-        const start = performance.now();
-        run(i);
-        (times[name] ??= []).push(performance.now() - start);
-      }
-    };
-    // A new listing brings new records in the back end's order.
-    time('engine: new listing', () => build(records.map((record) => ({ ...record })), false, rules[0].base, t));
-    build(records, false, rules[0].base, t);
-    for (const rule of rules)
-      time('engine: key ' + rule.name, (i) => build(records, false, rule.base + rule.key.repeat(i + 1), t));
+    const times = [];
+    for (let i = 0; i < runs; i++) {
+      const copy = records.map((record) => ({ ...record }));
+      const start = performance.now();
+      window.__engine.buildFileList(copy, false, rule, (key) => key);
+      times.push(performance.now() - start);
+    }
     done(times);
   }, (error) => done({ error: String(error) }));
 `;
@@ -179,8 +177,23 @@ function stats(values) {
   return { median, min: sorted[0], max: sorted.at(-1) };
 }
 
-const ms = (value) => value.toFixed(1);
-const mb = (value) => (value / 1048576).toFixed(0);
+// Scrolls 2,000 rows with the real mouse wheel (X test events through xdotool) while the page
+// samples every frame.
+async function wheel(session, folder) {
+  await freshPage(session);
+  await opening(session);
+  await session.executeAsyncScript(page.settle, 500);
+  const at = await session.executeScript(page.armBlankBands);
+  const win = execFileSync('xdotool', ['search', '--name', '^Velmora$'], { encoding: 'utf8' }).trim().split('\n')[0];
+  const geometry = execFileSync('xdotool', ['getwindowgeometry', '--shell', win], { encoding: 'utf8' });
+  const x = Number(/X=(\d+)/.exec(geometry)[1]) + Math.round(at.x);
+  const y = Number(/Y=(\d+)/.exec(geometry)[1]) + Math.round(at.y);
+  execFileSync('xdotool', ['mousemove', String(x), String(y)]);
+  await delay(200);
+  execFileSync('xdotool', ['click', '--repeat', String(wheelNotches), '--delay', '12', '5']);
+  await session.executeAsyncScript(page.settle, 300);
+  return session.executeScript(page.stopBlankBands);
+}
 
 async function measure(size, engine) {
   const folder = path.join(work, `files-${size}`);
@@ -191,42 +204,58 @@ async function measure(size, engine) {
   try {
     const session = await driver.session();
     await session.manage().setTimeouts({ script: limitMs + 10000 });
-    for (let run = 0; run < runs; run++) {
-      for (const rule of rules) {
-        const listed = await listing(session, rule);
-        const parsed = listed.parse?.end ?? listed.answer.at;
-        add('a', listed.painted - listed.answer.at);
-        add('a: back end (request to answer)', listed.answer.at - listed.answer.sent);
-        add('a: JSON parse of the answer', parsed - listed.answer.at);
-        add('a: parsed to rows in the DOM', listed.seen - parsed);
-        add('a: rows in the DOM to laid out', listed.laidOut - listed.seen);
-        add('a: laid out to painted (2 frames)', listed.painted - listed.laidOut);
-        add('a: rows drawn (count)', listed.domRows);
-
-        const typed = await keystroke(session, rule);
-        const inputAt = typed.inputAt ?? typed.keyAt;
-        add(`b ${rule.name}`, typed.painted - typed.keyAt);
-        add(`b ${rule.name}: key to input event`, inputAt - typed.keyAt);
-        add(`b ${rule.name}: input to names in the DOM`, typed.seen - inputAt);
-        add(`b ${rule.name}: names in the DOM to laid out`, typed.laidOut - typed.seen);
-        add(`b ${rule.name}: laid out to painted (2 frames)`, typed.painted - typed.laidOut);
-
-        const heap = await session.executeScript(page.memory);
-        if (heap) add('c JS heap', heap.used);
-        add('c web process RSS', webProcessRss());
-      }
-      // A blank after the rule changes no name: the keystroke's cost besides the engine.
-      const last = rules[rules.length - 1];
-      const quiet = await quietKeystroke(session, last.base + last.key);
-      add('b blank (no new names): key to painted', quiet.painted - quiet.keyAt);
-      await session.executeAsyncScript(page.settle, 300);
-      add('two frames on the quiet page', await session.executeAsyncScript(page.twoFrames));
-      process.stderr.write(`  ${size} files: run ${run + 1}/${runs}\n`);
+    // Memory first, while the web process has held no listing: empty, listed, and after three
+    // more openings of the same folder.
+    await freshPage(session);
+    await session.executeAsyncScript(page.settle, 1500);
+    const empty = webProcessRss();
+    await opening(session);
+    await session.executeAsyncScript(page.settle, 1500);
+    const listed = webProcessRss();
+    for (let i = 0; i < 3; i++) {
+      await opening(session);
+      await session.executeAsyncScript(page.settle, 500);
     }
+    await session.executeAsyncScript(page.settle, 1500);
+    const reopened = webProcessRss();
+    add('memory: empty', empty);
+    add('memory: listed', listed);
+    add('memory: after three reopens', reopened);
+
+    for (let run = 0; run < runsFor(size); run++) {
+      // The back end and the window in turn, so that both see the same machine.
+      const alone = backEnd(folder);
+      await freshPage(session);
+      const opened = await opening(session);
+      const total = opened.painted - opened.clickAt;
+      const answered = opened.answer.at - opened.answer.sent;
+      const parseEnd = opened.parse?.end ?? opened.answer.at;
+      add('back end alone', alone);
+      add('open', total);
+      add('open / back end', total / alone);
+      add('open: click to request', opened.answer.sent - opened.clickAt);
+      add('open: request to answer', answered);
+      add('open: trip (request to answer less the back end alone)', answered - alone);
+      add('open: parse', opened.parse ? opened.parse.end - opened.parse.start : 0);
+      add('open: answer to rows in the DOM (engine + render)', opened.seen - parseEnd);
+      add('open: rows in the DOM to painted (2 frames)', opened.painted - opened.seen);
+      add('rows drawn (count)', opened.domRows);
+
+      await session.executeAsyncScript(page.settle, 500);
+      const key = await keystroke(session, base, 'x', page.armKeystroke);
+      add('floor (2 frames, quiet page)', key.floor);
+      add('key', key.time);
+      add('key / floor', key.time / key.floor);
+      const quiet = await keystroke(session, `${base}x`, ' ', page.armQuietKeystroke);
+      add('key, no name changes', quiet.time);
+      add('key, no name changes / floor', quiet.time / quiet.floor);
+      process.stderr.write(`  ${size} files: run ${run + 1}/${runsFor(size)}\n`);
+    }
+
     if (engine) {
       await session.executeScript(engine);
-      const times = await session.executeAsyncScript(engineScript, folder, runs, rules);
-      if (!times.error) for (const [name, values] of Object.entries(times)) samples[name] = values;
+      const times = await session.executeAsyncScript(engineScript, folder, runsFor(size), base);
+      if (!times.error) samples['engine alone (buildFileList, new listing)'] = times;
     }
     await session.quit();
   } finally {
@@ -235,18 +264,29 @@ async function measure(size, engine) {
   return samples;
 }
 
-const labels = {
-  a: '(a) listing answer to rows painted',
-  'b plain': '(b) keystroke to new names painted, plain rule',
-  'b stray {': '(b) keystroke to new names painted, stray "{"',
-  'c JS heap': '(c) JS heap (performance.memory)',
-  'c web process RSS': '(c) web process RSS',
-};
-// Targets in ms by size and measurement; the others are reported without one.
+async function measureWheel() {
+  const folder = path.join(work, `files-${wheelRows}`);
+  if (!existsSync(folder)) generate(folder, wheelRows);
+  const driver = await startDriver({ VELMORA_TEST_FOLDER: folder });
+  const bands = [];
+  try {
+    const session = await driver.session();
+    await session.manage().setTimeouts({ script: limitMs + 10000 });
+    for (let run = 0; run < runs; run++) bands.push(await wheel(session, folder));
+    await session.quit();
+  } finally {
+    await driver.stop();
+  }
+  return bands;
+}
+
 const targets = {
-  10000: { a: 300, 'b plain': 50, 'b stray {': 50 },
-  50000: { 'b plain': 150, 'b stray {': 150 },
+  10000: { 'open / back end': 2, 'key / floor': 2 },
+  50000: { 'open / back end': 2, 'key / floor': 4 },
+  200000: { 'open / back end': 2.5 },
+  100: { 'key / floor': 1.5 },
 };
+const everySize = { 'key, no name changes / floor': 1.3 };
 
 const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 const loadBefore = load();
@@ -255,41 +295,64 @@ const results = [];
 for (const size of sizes) {
   process.stderr.write(`${size} files\n`);
   results.push([size, await measure(size, engine)]);
+  // Kept as they come, so that a run stopped early still shows its finished sizes.
+  writeFileSync(path.join(work, 'results.json'), JSON.stringify(results));
 }
+process.stderr.write(`wheel over ${wheelRows} rows\n`);
+const bands = await measureWheel();
 
-function table(title, names, withTarget) {
-  const rows = [];
-  for (const [size, samples] of results) {
-    for (const name of names(samples)) {
-      const values = samples[name];
-      if (!values) continue;
-      const s = stats(values);
-      const isMemory = name.startsWith('c ');
-      const isCount = name.endsWith('(count)');
-      const format = isMemory ? mb : isCount ? String : ms;
-      const unit = isMemory ? ' MB' : isCount ? '' : ' ms';
-      const target = targets[size]?.[name];
-      const verdict =
-        target === undefined ? '' : s.median <= target ? `<= ${target} ms: met` : `<= ${target} ms: MISSED`;
-      const row = [String(size), labels[name] ?? name, format(s.median) + unit, `${format(s.min)} - ${format(s.max)}`];
-      rows.push(withTarget ? [...row, verdict] : row);
-    }
+const format = (name, value) => {
+  if (name.startsWith('memory')) return `${(value / 1048576).toFixed(0)} MB`;
+  if (name.includes(' / ')) return `${value.toFixed(2)}x`;
+  if (name.endsWith('(count)')) return String(value);
+  return `${value.toFixed(1)} ms`;
+};
+
+const rows = [];
+for (const [size, samples] of results) {
+  for (const [name, values] of Object.entries(samples)) {
+    const s = stats(values);
+    const target = targets[size]?.[name] ?? everySize[name];
+    const verdict = target === undefined ? '' : `<= ${target}x: ${s.median <= target ? 'met' : 'MISSED'}`;
+    const range = values.length > 1 ? `${format(name, s.min)} - ${format(name, s.max)}` : '';
+    rows.push([String(size), name, format(name, s.median), range, verdict]);
   }
-  const header = ['files', title, 'median', 'range'].concat(withTarget ? ['target'] : []);
-  const widths = header.map((cell, i) => Math.max(cell.length, ...rows.map((row) => row[i].length)));
-  const line = (cells) =>
-    cells
-      .map((cell, i) => (i === 2 || i === 3 ? cell.padStart(widths[i]) : cell.padEnd(widths[i])))
-      .join('  ')
-      .trimEnd();
-  console.log(line(header));
-  console.log(line(widths.map((width) => '-'.repeat(width))));
-  for (const row of rows) console.log(line(row));
-  console.log('');
+  const memory = Object.fromEntries(['empty', 'listed', 'after three reopens'].map((k) => [k, samples[`memory: ${k}`][0]]));
+  const perFile = (memory.listed - memory.empty) / size;
+  rows.push([String(size), 'memory: per listed file', `${(perFile / 1024).toFixed(1)} KB`, '', size === 10000 ? `<= 3 KB: ${perFile <= 3072 ? 'met' : 'MISSED'}` : '']);
+  const growth = memory['after three reopens'] / memory.listed - 1;
+  rows.push([String(size), 'memory: reopens / listed', `${(100 * growth).toFixed(0)} %`, '', `<= 10 %: ${growth <= 0.1 ? 'met' : 'MISSED'}`]);
 }
+const bandRows = bands.map((band) => (band.rowHeight ? band.tallest / band.rowHeight : 0));
+const band = stats(bandRows);
+const tallest = Math.max(...bandRows);
+rows.push([
+  String(wheelRows),
+  `wheel, 80 notches/s: tallest blank band (rows; ${bands.map((b) => b.tallest.toFixed(0)).join(', ')} px)`,
+  tallest.toFixed(1),
+  `median ${band.median.toFixed(1)}`,
+  `<= 1 row: ${tallest <= 1 ? 'met' : 'MISSED'}`,
+]);
+rows.push([
+  String(wheelRows),
+  'wheel: frames sampled, px scrolled (per run)',
+  bands.map((b) => `${b.frames}/${Math.round(b.scrolled)}`).join(' '),
+  '',
+  '',
+]);
 
-console.log(`${runs} runs; ${rules.length} page loads a run, each one listing and one keystroke; window 1000 x 640`);
-console.log(`load average before ${loadBefore}, after ${load()} (${availableParallelism()} processors)\n`);
-table('measure', (samples) => Object.keys(labels).filter((name) => name in samples), true);
-table('where the time goes', (samples) => Object.keys(samples).filter((name) => !(name in labels)), false);
-if (!engine) console.log('(the naming engine could not be bundled for its own timing)');
+const header = ['files', 'measure', 'median', 'range', 'target'];
+const widths = header.map((cell, i) => Math.max(cell.length, ...rows.map((row) => row[i].length)));
+const line = (cells) =>
+  cells
+    .map((cell, i) => (i === 2 || i === 3 ? cell.padStart(widths[i]) : cell.padEnd(widths[i])))
+    .join('  ')
+    .trimEnd();
+console.log(`${runs} pairs a size (${runsFor(200000)} at 200,000); window 1000 x 640; Xvfb`);
+console.log(`load average before ${loadBefore}, after ${load()} (${availableParallelism()} processors)`);
+console.log('ratios are medians of per-pair ratios: each opening over the back end alone run just before it,');
+console.log('each keystroke over the two-frame floor measured just before it\n');
+console.log(line(header));
+console.log(line(widths.map((width) => '-'.repeat(width))));
+for (const row of rows) console.log(line(row));
+if (!engine) console.log('\n(the naming engine could not be bundled for its own timing)');

@@ -1,9 +1,10 @@
 // Writes a camera-like folder of <count> small files: JPEGs with a full Exif block whose capture
 // times vary (bursts of three in one second, so the engine numbers them), some without Exif and
 // some clips, under names of mixed patterns, cases and scripts in shuffled order, so that sorting
-// and numbering do real work.
+// and numbering do real work. Past the first `distinct` files the rest are hard links to them, so
+// a folder of 200,000 is made in seconds; a linked name shares its source's capture time.
 // Usage: node generate.mjs <folder> <count>
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { linkSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -51,12 +52,19 @@ function shuffled(count) {
   return order;
 }
 
-export function generate(folder, count) {
+export function generate(folder, count, distinct = 20000) {
   mkdirSync(folder, { recursive: true });
   const order = shuffled(count);
+  const written = [];
   for (let k = 0; k < count; k++) {
     const i = order[k];
     const name = patterns[k % patterns.length](i + 1);
+    if (k >= distinct) {
+      const source = written[k % distinct];
+      const linked = source.endsWith('.MP4') ? name.replace(/\.[^.]+$/, '.MP4') : name;
+      linkSync(path.join(folder, source), path.join(folder, linked));
+      continue;
+    }
     let bytes;
     if (i % 40 === 7) bytes = plain;
     else if (i % 40 === 19) bytes = clip;
@@ -66,6 +74,7 @@ export function generate(folder, count) {
     }
     const file = i % 40 === 19 ? name.replace(/\.[^.]+$/, '.MP4') : name;
     writeFileSync(path.join(folder, file), bytes);
+    written.push(file);
   }
 }
 

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Measures the real window of the release test build on generated folders of 1,000, 10,000 and
-# 50,000 files, under Xvfb through WebKitWebDriver, and prints medians and ranges of:
-#   (a) the listing's answer reaching the page to the table's rows painted (through the real
-#       Open Folder button; the test build's VELMORA_TEST_FOLDER answers the dialog),
-#   (b) one keystroke in the rule input to the new names painted, with a plain rule and with a
-#       rule holding a stray "{",
-#   (c) page memory: the web process's RSS, and the JS heap where the page has performance.memory.
-# A second table splits them: back end, answer parse, DOM, paint; a keystroke that changes no
-# name; the naming engine alone, bundled from ui/src and timed in the same page.
-# Goals at 10,000 files: (a) <= 300 ms, (b) <= 50 ms with either rule; at 50,000: (b) <= 150 ms.
-# It reports and never fails on a missed goal.
+# Measures the real window of the release test build under Xvfb through WebKitWebDriver, on
+# generated folders of 100, 10,000, 50,000 and 200,000 dated camera JPEGs, as the user waits:
+#   opening: the click on Open Folder to the rows painted, as a ratio to the back end alone
+#     (velmora-call listing the same folder, run in turn with each opening), with its parts:
+#     back end, trip, parse, engine and render, paint;
+#   keystroke: keydown to the second frame after the visible names changed, as a ratio to the
+#     window's paint floor (two animation frames on the quiet page, measured beside it); also a
+#     key that changes no name;
+#   memory: the web process's RSS empty, listed, and after three reopens;
+#   wheel: 80 notches a second over 2,000 rows, the tallest blank band in any frame, in rows.
+# It reports and never fails on a missed target.
 # Usage: bench/window/run.sh [build-dir]   (default build-release-test, built if needed)
-#   RUNS=5 SIZES=1000,10000,50000 KEEP=<folder> (keeps and reuses the generated folders there)
+#   RUNS=5 SIZES=100,10000,50000,200000 KEEP=<folder> (keeps and reuses the generated folders there)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -20,13 +20,17 @@ cd "$root"
 
 if [[ $build == build-release-test ]]; then
   scripts/build.sh --release-test >/dev/null
+  cmake --build build-release-test --target velmora_call >/dev/null
 fi
 binary=$(realpath "$build/src/main/velmora")
-if [[ ! -x $binary ]]; then
-  echo "bench: $binary is not built" >&2
-  exit 1
-fi
-for tool in xvfb-run WebKitWebDriver node; do
+caller=$(realpath "$build/tools/velmora_call/velmora-call")
+for built in "$binary" "$caller"; do
+  if [[ ! -x $built ]]; then
+    echo "bench: $built is not built" >&2
+    exit 1
+  fi
+done
+for tool in xvfb-run WebKitWebDriver node xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "bench: $tool is not installed" >&2
     exit 1
@@ -45,5 +49,5 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 
-export VELMORA_BINARY=$binary GSETTINGS_BACKEND=memory
+export VELMORA_BINARY=$binary VELMORA_CALL=$caller GSETTINGS_BACKEND=memory
 xvfb-run -a -s "-screen 0 1280x1024x24" node "$here/bench.mjs" "$work"

@@ -1,6 +1,7 @@
 #include "platform/fs.hpp"
 #include "platform/shell/drag_drop.hpp"
 #include "platform/shell/event_hub.hpp"
+#include "platform/shell/gobject_ptr.hpp"
 #include "platform/shell/page_message.hpp"
 #include "platform/shell/reply.hpp"
 #include "platform/shell/router.hpp"
@@ -8,6 +9,7 @@
 #include "platform/shell/transport_script.hpp"
 
 #include <gtest/gtest.h>
+#include <jsc/jsc.h>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -139,10 +141,10 @@ TEST(PageMessageTest, RefusesMalformedMessages)
     }
 }
 
-TEST(PageMessageTest, WritesTheReplyEnvelope)
+TEST(PageMessageTest, WritesTheRejectionReply)
 {
-    EXPECT_EQ(write_reply_envelope({CommandAnswer::Kind::resolve, "[\"a\"]"}), R"({"ok":true,"value":["a"]})");
-    EXPECT_EQ(write_reply_envelope({CommandAnswer::Kind::reject, "\"no\""}), R"({"ok":false,"error":"no"})");
+    EXPECT_EQ(write_rejection_reply("\"no\""), R"({"error":"no"})");
+    EXPECT_EQ(write_rejection_reply(R"({"a":[1]})"), R"({"error":{"a":[1]}})");
 }
 
 class FakeContext final : public CallContext {
@@ -320,9 +322,100 @@ TEST(EventHubTest, DeliversToListenersOfTheEventUntilRemoved)
 
 TEST(TransportScriptTest, CarriesTheKeyAndTheHandlerName)
 {
-    auto script = transport_script(key);
+    auto script = transport_script(key, message_size_limit);
     EXPECT_NE(script.find("const key = \"" + std::string(key) + "\";"), std::string::npos);
     EXPECT_NE(script.find("window.webkit.messageHandlers." + std::string(message_handler_name)), std::string::npos);
+}
+
+// The transport script in a bare JavaScript context whose message handler is a native function
+// that records every message it receives; the reply it gives is the page's nextReply.
+class TransportScriptRun {
+public:
+    explicit TransportScriptRun(std::size_t limit) : m_context(GObjectPtr<JSCContext>::adopt(jsc_context_new()))
+    {
+        auto record = +[](char* text, gpointer messages) {
+            static_cast<std::vector<std::string>*>(messages)->emplace_back(text ? text : "");
+        };
+        auto post = GObjectPtr<JSCValue>::adopt(jsc_value_new_function(m_context.get(), "nativePost", G_CALLBACK(record),
+                                                                       &posted, nullptr, G_TYPE_NONE, 1, G_TYPE_STRING));
+        jsc_context_set_value(m_context.get(), "nativePost", post.get());
+        evaluate("var window = globalThis; window.nextReply = '[]'; window.webkit = { messageHandlers: { velmora: {"
+                 " postMessage(text) { nativePost(text); return Promise.resolve(window.nextReply); } } } };");
+        evaluate(transport_script(key, limit));
+    }
+
+    // Calls get_files_from_dir with args (a script expression); gives how the call settled.
+    std::string call(const std::string& args)
+    {
+        evaluate("var settled = 'pending'; window.__VELMORA_IPC__.invoke('get_files_from_dir', " + args +
+                 ").then((v) => { settled = 'resolved ' + JSON.stringify(v); },"
+                 " (e) => { settled = 'rejected ' + JSON.stringify(e); });");
+        return evaluate("settled");
+    }
+
+    std::string evaluate(const std::string& script)
+    {
+        auto result = GObjectPtr<JSCValue>::adopt(jsc_context_evaluate(m_context.get(), script.c_str(), -1));
+        if (auto* error = jsc_context_get_exception(m_context.get()))
+            ADD_FAILURE() << jsc_exception_get_message(error);
+        std::unique_ptr<char, decltype(&g_free)> text(jsc_value_to_string(result.get()), g_free);
+        return text ? text.get() : "";
+    }
+
+    std::vector<std::string> posted;
+
+private:
+    GObjectPtr<JSCContext> m_context;
+};
+
+TEST(TransportScriptTest, TurnsRepliesIntoAnswers)
+{
+    TransportScriptRun script(message_size_limit);
+    script.evaluate(R"(window.nextReply = '[{"filename":"a.jpg"}]')");
+    EXPECT_EQ(script.call("{ dirPath: '/p' }"), R"(resolved [{"filename":"a.jpg"}])");
+    script.evaluate(R"(window.nextReply = { error: 'Command x not found' })");
+    EXPECT_EQ(script.call("{ dirPath: '/p' }"), R"(rejected "Command x not found")");
+    ASSERT_EQ(script.posted.size(), 2u);
+    EXPECT_EQ(script.posted[0], message("get_files_from_dir", R"({"dirPath":"/p"})"));
+}
+
+// The page counts the UTF-8 the shell would receive and refuses exactly where the shell would,
+// before anything is posted.
+TEST(TransportScriptTest, RefusesAMessageOverTheLimitBeforePostingIt)
+{
+    // Twelve bytes of path: the limit is that message's size.
+    const std::size_t limit = message("get_files_from_dir", R"({"dirPath":"aaaaaaaaaaaa"})").size();
+    const auto refused = "rejected " + json_string(message_too_large_text(limit));
+    struct Case {
+        std::string path; // a script string literal
+        bool crosses;
+    };
+    for (const auto& [path, crosses] : std::vector<Case> {
+             {"'a'.repeat(12)", true},
+             {"'a'.repeat(13)", false},                      // longer than the limit in UTF-16 units too
+             {"'\\u00e9'.repeat(6)", true},                   // two bytes each
+             {"'\\u00e9'.repeat(6) + 'a'", false},
+             {"'\\u7167'.repeat(4)", true},                   // three bytes each
+             {"'\\u7167'.repeat(3) + 'aaaa'", false},
+             {"'\\ud83d\\ude80'.repeat(3)", true},           // a surrogate pair is four bytes, not six
+             {"'\\ud83d\\ude80'.repeat(3) + 'a'", false},
+             {"'\\\\'.repeat(6)", true},                     // escaped by JSON.stringify: two bytes each
+             {"'\\\\'.repeat(6) + 'a'", false},
+             {"'\\n'.repeat(7)", false},
+             {"'\\ud800'.repeat(2)", true}, // a lone surrogate is escaped: six bytes
+         }) {
+        TransportScriptRun script(limit);
+        auto settled = script.call("{ dirPath: " + path + " }");
+        SCOPED_TRACE(path);
+        if (crosses) {
+            EXPECT_EQ(settled, "resolved []");
+            ASSERT_EQ(script.posted.size(), 1u);
+            EXPECT_EQ(script.posted[0].size(), limit);
+        } else {
+            EXPECT_EQ(settled, refused);
+            EXPECT_TRUE(script.posted.empty());
+        }
+    }
 }
 
 TEST(AssetRequestTest, DecodesTheWholePath)

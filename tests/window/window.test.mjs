@@ -135,9 +135,29 @@ describe('the window', () => {
       const done = arguments[arguments.length - 1];
       const message = { cmd: 'plugin:app|version', key: '0'.repeat(32), args: {} };
       window.webkit.messageHandlers.velmora.postMessage(JSON.stringify(message)).then(done, (e) => done(String(e)));`);
-    assert.deepEqual(JSON.parse(reply), {
-      ok: false,
-      error: 'the call does not carry this run\'s invocation key',
+    assert.deepEqual(reply, { error: 'the call does not carry this run\'s invocation key' });
+  });
+
+  it('refuses a message over the transport limit in the page, before anything is posted', async () => {
+    const outcome = await session.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const handler = window.webkit.messageHandlers.velmora;
+      const post = handler.postMessage;
+      let posted = 0;
+      handler.postMessage = function (text) {
+        posted++;
+        return post.call(this, text);
+      };
+      window.__VELMORA_IPC__.invoke('get_files_from_dir', { dirPath: 'a'.repeat(256 * 1024 * 1024) }).then(
+        () => 'resolved',
+        (error) => error,
+      ).then((error) => {
+        handler.postMessage = post;
+        done({ error, posted });
+      });`);
+    assert.deepEqual(outcome, {
+      error: "the call's message is larger than the transport's limit of 268435456 bytes",
+      posted: 0,
     });
   });
 

@@ -24,7 +24,7 @@ public:
         , m_router(key, std::string(app_origin), m_config.authorize, std::move(hook), m_facilities)
     {
         m_services.router = &m_router;
-        m_services.start_scripts.push_back(transport_script(key));
+        m_services.start_scripts.push_back(transport_script(key, message_size_limit));
         for (const auto& facility : m_facilities)
             m_services.start_scripts.push_back(facility.start_script);
         m_services.start_scripts.push_back(m_config.test_start_script);

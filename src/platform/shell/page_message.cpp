@@ -103,11 +103,11 @@ Result<PageMessage> parse_page_message(std::string_view text)
     return parsed;
 }
 
-std::string write_reply_envelope(const CommandAnswer& answer)
+std::string write_rejection_reply(std::string_view error_json)
 {
-    if (answer.kind == CommandAnswer::Kind::resolve)
-        return R"({"ok":true,"value":)" + answer.json + "}";
-    return R"({"ok":false,"error":)" + answer.json + "}";
+    std::string text = R"({"error":)";
+    text.append(error_json).push_back('}');
+    return text;
 }
 
 } // namespace velmora::shell

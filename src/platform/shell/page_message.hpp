@@ -30,8 +30,9 @@ bool carries_key(std::string_view text, std::string_view key);
 
 Result<PageMessage> parse_page_message(std::string_view text);
 
-// The text the transport script turns back into a resolution or a rejection:
-// {"ok":true,"value":<json>} or {"ok":false,"error":<json>}.
-std::string write_reply_envelope(const CommandAnswer& answer);
+// A rejection as the transport script receives it: {"error":<json>}. A resolution goes as the
+// result's own JSON text, a string, so the script tells the two apart by the reply's type and
+// nothing is written around a large answer.
+std::string write_rejection_reply(std::string_view error_json);
 
 } // namespace velmora::shell

@@ -25,12 +25,12 @@ Reply::~Reply()
         m_sender({Answer::Kind::reject, json_string(dropped_call_text)});
 }
 
-void Reply::send(const Answer& answer)
+void Reply::send(Answer answer)
 {
     if (!m_sender)
         return;
     auto sender = std::exchange(m_sender, nullptr);
-    sender(answer);
+    sender(std::move(answer));
 }
 
 } // namespace velmora::shell

@@ -17,7 +17,7 @@ std::string json_string(std::string_view text);
 // rejects the call, so the page never waits forever.
 class Reply {
 public:
-    using Sender = std::function<void(const Answer&)>;
+    using Sender = std::function<void(Answer)>;
 
     explicit Reply(Sender sender) : m_sender(std::move(sender)) {}
     Reply(Reply&& other) noexcept : m_sender(std::exchange(other.m_sender, nullptr)) {}
@@ -29,7 +29,8 @@ public:
     void resolve(std::string json_text) { send({Answer::Kind::resolve, std::move(json_text)}); }
     // Rejects with text as a JSON string.
     void reject(std::string_view text) { send({Answer::Kind::reject, json_string(text)}); }
-    void send(const Answer& answer);
+    // Moved on, so that the sender can hand the text to the page without another copy.
+    void send(Answer answer);
     bool answered() const { return !m_sender; }
 
 private:

@@ -80,7 +80,7 @@ void Router::route(CallContext& context, std::string_view window_label, std::str
         reply.reject(not_found_text(request.name));
         return;
     }
-    reply.send(*answer);
+    reply.send(std::move(*answer));
 }
 
 void Router::route_facility(CallContext& context, std::string_view window_label, std::string_view page_url,

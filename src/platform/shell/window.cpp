@@ -16,6 +16,22 @@ bool on_own_origin(std::string_view uri)
     return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
+// A resolution goes as the result's JSON text, one string that the page parses once: against a
+// value built from the JSON here (jsc_value_new_from_json), which the page would get without
+// parsing, the string arrives several times sooner, since WebKit clones a value's whole object
+// tree across the processes but a string in one piece. JSC reads the text where it lies, so the
+// string it makes is the only copy on this side.
+GObjectPtr<JSCValue> page_reply_value(JSCContext* context, CommandAnswer answer)
+{
+    if (answer.kind == CommandAnswer::Kind::resolve) {
+        GBytes* bytes = g_bytes_new_static(answer.json.data(), answer.json.size());
+        auto string = GObjectPtr<JSCValue>::adopt(jsc_value_new_string_from_bytes(context, bytes));
+        g_bytes_unref(bytes);
+        return string;
+    }
+    return GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, write_rejection_reply(answer.json).c_str()));
+}
+
 Result<void> check_config(const WindowConfig& config)
 {
     auto where = "window " + config.label + ": ";
@@ -144,31 +160,33 @@ gboolean Window::on_message(WebKitUserContentManager*, JSCValue* value, WebKitSc
     // A boxed type, not a GObject: held by its own reference count.
     std::shared_ptr<WebKitScriptMessageReply> held_reply(webkit_script_message_reply_ref(reply),
                                                          webkit_script_message_reply_unref);
-    // The answer is a string made in the message's own context, which WebKit keeps.
+    // The answer is made in the message's own context, which WebKit keeps.
     auto js_context = GObjectPtr<JSCContext>::retain(jsc_value_get_context(value));
-    Reply answer([held_reply, js_context](const Answer& result) {
-        auto envelope = write_reply_envelope(result);
-        auto text = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(js_context.get(), envelope.c_str()));
-        webkit_script_message_reply_return_value(held_reply.get(), text.get());
+    Reply answer([held_reply, js_context](Answer result) {
+        auto reply_value = page_reply_value(js_context.get(), std::move(result));
+        webkit_script_message_reply_return_value(held_reply.get(), reply_value.get());
     });
-    std::string message;
-    // A string's length counts UTF-16 units, each at least one byte of UTF-8: one past the limit
-    // is refused before it is copied out of the page.
-    if (jsc_value_is_string(value)) {
-        auto length = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, "length"));
-        if (jsc_value_is_number(length.get()) && jsc_value_to_double(length.get()) > static_cast<double>(message_size_limit)) {
-            answer.reject(message_too_large_text(message_size_limit));
-            return TRUE;
-        }
+    if (!jsc_value_is_string(value)) {
+        self.route(std::string_view {}, std::move(answer));
+        return TRUE;
     }
-    if (jsc_value_is_string(value)) {
-        char* text = jsc_value_to_string(value);
-        message = text ? text : "";
-        g_free(text);
+    // The page's script refuses an oversize call before posting it; this guards the shell
+    // against any other poster. A string's length counts UTF-16 units, each at least one byte of
+    // UTF-8: one past the limit is refused before it is copied out of the page.
+    auto length = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(value, "length"));
+    if (jsc_value_is_number(length.get()) && jsc_value_to_double(length.get()) > static_cast<double>(message_size_limit)) {
+        answer.reject(message_too_large_text(message_size_limit));
+        return TRUE;
     }
-    const char* uri = self.m_view ? webkit_web_view_get_uri(self.m_view) : nullptr;
-    self.m_services.router->route(self, self.m_config.label, uri ? uri : "", message, std::move(answer));
+    std::unique_ptr<char, decltype(&g_free)> text(jsc_value_to_string(value), g_free);
+    self.route(text ? std::string_view(text.get()) : std::string_view {}, std::move(answer));
     return TRUE;
+}
+
+void Window::route(std::string_view message, Reply answer)
+{
+    const char* uri = m_view ? webkit_web_view_get_uri(m_view) : nullptr;
+    m_services.router->route(*this, m_config.label, uri ? uri : "", message, std::move(answer));
 }
 
 gboolean Window::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)

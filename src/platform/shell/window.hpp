@@ -51,6 +51,7 @@ private:
     void attach_view(bool automation);
     void detach_view();
     void run_script(const std::string& script);
+    void route(std::string_view message, Reply answer);
 
     static gboolean on_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer);
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);
