@@ -23,5 +23,8 @@ export default defineConfig({
     include: ['src/**/*.test.{ts,tsx}'],
     benchmark: { include: ['bench/**/*.bench.ts'] },
     restoreMocks: true,
+    // The suite shares a small machine with the native builds and the window tests; a test's
+    // own waits decide what it checks, this only keeps a slow machine from failing it.
+    testTimeout: 30000,
   },
 });
