@@ -35,7 +35,7 @@ flags=(-std=c++2b -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-saniti
   -Wno-macro-redefined -D__cpp_concepts=202002L -Isrc)
 sources=(src/file_lib/readers/*.cpp src/file_lib/exif_value.cpp src/file_lib/exif_general_text.cpp
   src/file_lib/exif_value_text.cpp src/file_lib/shortest_decimal.cpp src/file_lib/trim_quotes.cpp
-  src/platform/file_reader_linux.cpp src/platform/os_error_linux.cpp)
+  src/platform/file_reader_linux.cpp src/platform/open_watch.cpp src/platform/os_error_linux.cpp)
 
 # The readers are compiled once for all targets, each object again only when its source is newer.
 objects=()
