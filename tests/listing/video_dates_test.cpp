@@ -1,5 +1,6 @@
 #include "builders.hpp"
 #include "files_api/list_files.hpp"
+#include "local_zone.hpp"
 #include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -16,30 +17,6 @@ using velmora::files_api::get_files_from_paths;
 namespace {
 
 using namespace std::chrono;
-
-// Sets TZ for one test and puts the previous value back afterwards.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone)
-    {
-        if (auto old = std::getenv("TZ"))
-            m_previous = old;
-        setenv("TZ", zone, 1);
-    }
-    ~LocalZone()
-    {
-        if (m_previous)
-            setenv("TZ", m_previous->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    LocalZone(const LocalZone&) = delete;
-    LocalZone& operator=(const LocalZone&) = delete;
-
-private:
-    std::optional<std::string> m_previous;
-};
 
 // An MP4 file whose movie header gives when as its creation time.
 ByteVector mp4_made_at(sys_seconds when)

@@ -1,4 +1,5 @@
 #include "file_lib/track_date_text.hpp"
+#include "local_zone.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -11,32 +12,9 @@
 namespace velmora::file_lib {
 namespace {
 
+    using velmora::test::LocalZone;
+
     using namespace std::chrono;
-
-    // Sets TZ for one test and puts the previous value back afterwards.
-    class LocalZone {
-    public:
-        explicit LocalZone(const char* zone)
-        {
-            if (auto old = std::getenv("TZ"))
-                m_previous = old;
-            setenv("TZ", zone, 1);
-            tzset();
-        }
-        ~LocalZone()
-        {
-            if (m_previous)
-                setenv("TZ", m_previous->c_str(), 1);
-            else
-                unsetenv("TZ");
-            tzset();
-        }
-        LocalZone(const LocalZone&) = delete;
-        LocalZone& operator=(const LocalZone&) = delete;
-
-    private:
-        std::optional<std::string> m_previous;
-    };
 
     struct ZoneCase {
         const char* zone;
