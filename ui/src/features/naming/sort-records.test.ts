@@ -2,7 +2,7 @@ import i18n from 'i18next';
 import { describe, expect, it, vi } from 'vitest';
 import type { FileData } from '../../lib/file-data';
 import { buildFileList } from './build-file-list';
-import { collationLocale, sortRecords } from './sort-records';
+import { collationLocale, collationOrder, sortRecords } from './sort-records';
 import { markT, record } from './test-records';
 
 // What WebKitGTK reports when LANG is C, C.UTF-8 or POSIX, or unset.
@@ -91,5 +91,69 @@ describe('buildFileList under a C locale', () => {
       i18n.language = before;
     }
     expect(names(files)).toEqual(['中.jpg', 'a.jpg', 'b.jpg']);
+  });
+});
+
+// Names built from the pieces where a hand-made order and the collator's part most easily.
+function randomNames(count: number, seed: number, pieces: readonly string[]): string[] {
+  let state = seed;
+  const next = (below: number) => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return state % below;
+  };
+  return Array.from({ length: count }, () => {
+    let name = '';
+    for (let n = 1 + next(6); n > 0; n--) name += pieces[next(pieces.length)];
+    return name;
+  });
+}
+
+const ASCII_PIECES = [
+  'a',
+  'A',
+  'b',
+  'B',
+  'z',
+  'Z',
+  '0',
+  '00',
+  '1',
+  '01',
+  '9',
+  '10',
+  '123',
+  ' ',
+  '_',
+  '-',
+  '.',
+  '(',
+  ')',
+  '~',
+  '!',
+  'jpg',
+  'JPG',
+];
+const OTHER_PIECES = [...ASCII_PIECES, 'é', 'É', '照', '片', 'ß', '\t'];
+
+describe('collationOrder', () => {
+  // The collator's own stable order, compare by compare.
+  const reference = (names: string[], collator: Intl.Collator) =>
+    names.map((_, i) => i).sort((a, b) => collator.compare(names[a] as string, names[b] as string));
+
+  it.each<[string, Intl.CollatorOptions, readonly string[]]>([
+    ['en', {}, ASCII_PIECES],
+    ['zh', {}, ASCII_PIECES],
+    [POSIX_DEFAULT, {}, ASCII_PIECES],
+    ['en', {}, OTHER_PIECES],
+    ['zh', {}, OTHER_PIECES],
+    // Capitals first: the comparison built from the plain locale misorders, the check sees it.
+    ['en', { caseFirst: 'upper' }, ASCII_PIECES],
+    ['en', { caseFirst: 'upper' }, OTHER_PIECES],
+  ])('orders as the %s collator %o does, from %#', (locale, options, pieces) => {
+    const collator = new Intl.Collator(locale, { numeric: true, ...options });
+    for (let seed = 1; seed <= 20; seed++) {
+      const names = randomNames(200, seed, pieces);
+      expect(collationOrder(names, collator)).toEqual(reference(names, collator));
+    }
   });
 });

@@ -1,5 +1,6 @@
 import i18n from 'i18next';
 import type { FileData } from '../../lib/file-data';
+import { asciiWeights, compareAscii, isPrintableAscii } from './collation-keys';
 
 // Under a C or POSIX system locale WebKitGTK reports the language "C" and collates with
 // "en-US-u-va-posix", which is code point order: "IMG_2" before "e", "é" after "f".
@@ -26,10 +27,51 @@ export function currentCollationLocale(): string | undefined {
   );
 }
 
+// The stable order of `names` under `collator`: positions into `names`. Names of printable
+// ASCII are ordered by a comparison that follows the collator, and checked pair by pair with
+// it; the rest are sorted by the collator and merged in. When a check fails, the collator
+// orders everything.
+export function collationOrder(names: readonly string[], collator: Intl.Collator): number[] {
+  const { compare } = collator;
+  const weights = asciiWeights(collator.resolvedOptions().locale);
+  const ascii: number[] = [];
+  const rest: number[] = [];
+  names.forEach((name, i) => (isPrintableAscii(name) ? ascii : rest).push(i));
+  ascii.sort((a, b) => compareAscii(names[a] as string, names[b] as string, weights));
+  const inOrder = (a: number, b: number) => {
+    const order = compare(names[a] as string, names[b] as string);
+    return order < 0 || (order === 0 && a < b);
+  };
+  for (let i = 1; i < ascii.length; i++) {
+    if (!inOrder(ascii[i - 1] as number, ascii[i] as number)) {
+      return names
+        .map((_, row) => row)
+        .sort((a, b) => compare(names[a] as string, names[b] as string));
+    }
+  }
+  if (rest.length === 0) return ascii;
+  rest.sort((a, b) => compare(names[a] as string, names[b] as string));
+  const order = new Array<number>(names.length);
+  let k = 0;
+  let r = 0;
+  for (let i = 0; i < order.length; i++) {
+    const fromAscii =
+      r >= rest.length || (k < ascii.length && inOrder(ascii[k] as number, rest[r] as number));
+    order[i] = fromAscii ? (ascii[k++] as number) : (rest[r++] as number);
+  }
+  return order;
+}
+
 // Numeric collation: IMG_2 before IMG_10; case and accents only break ties. Sorts in
-// place; Array.prototype.sort is stable, so equal names keep the order in which the back
-// end listed them.
+// place, stably, so equal names keep the order in which the back end listed them.
 export function sortRecords(files: FileData[], locale: string | undefined): void {
-  const { compare } = new Intl.Collator(locale, { numeric: true });
-  files.sort((a, b) => compare(a.filename, b.filename));
+  const collator = new Intl.Collator(locale, { numeric: true });
+  const order = collationOrder(
+    files.map((file) => file.filename),
+    collator,
+  );
+  const sorted = order.map((i) => files[i] as FileData);
+  sorted.forEach((file, i) => {
+    files[i] = file;
+  });
 }
