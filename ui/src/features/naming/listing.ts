@@ -10,6 +10,7 @@ import {
 } from './apply-format';
 import { canPreview, PREVIEW_SIZE_LIMIT } from './can-preview';
 import { ExifStatus } from './exif-status';
+import { filler } from './fill-pieces';
 import type { FileInfo } from './file-info';
 import { formatDate } from './format-date';
 import { formatSize } from './format-size';
@@ -52,6 +53,29 @@ class ColumnReader implements Values {
   }
 }
 
+// Flags of the rows where any of `flags` is set; null when none is.
+function anyOf(flags: readonly (Uint8Array | null)[], count: number): Uint8Array | null {
+  const set = flags.filter((each) => each !== null);
+  if (set.length === 0) return null;
+  if (set.length === 1) return set[0] as Uint8Array;
+  const any = new Uint8Array(count);
+  for (const each of set)
+    for (let i = 0; i < count; i++) any[i] = (any[i] as number) | (each[i] as number);
+  return any;
+}
+
+interface Renderer {
+  (row: number): string | null;
+  key: string;
+}
+
+interface Scratch {
+  bases: (string | null)[];
+  groupOf: Int32Array;
+  sizes: Int32Array;
+  numbers: Int32Array;
+}
+
 // What one run asks of the listing.
 interface Run {
   exifMode: boolean;
@@ -77,6 +101,7 @@ export class Listing {
   // Each file's name in lower case: the key of a name that stays.
   #lowerNames: string[] | undefined;
   #columns: ValueColumns;
+  #work: Scratch | undefined;
   #locale: string | undefined;
   #named = false;
   #last: Run | undefined;
@@ -204,58 +229,79 @@ export class Listing {
   #newNames(exifMode: boolean, rule: CompiledFormat): string[] {
     const rows = this.#rows;
     const count = rows.length;
-    const bases = new Array<string | null>(count);
-    const keys = new Array<string>(count);
-    const counts = new Map<string, number>();
-    const render = this.#renderer(rule, keys);
+    const scratch = this.#scratch(count);
+    const { bases, groupOf, sizes, numbers } = scratch;
+    const groups = new Map<string, number>();
+    const render = this.#renderer(rule);
     for (let i = 0; i < count; i++) {
-      const row = rows[i] as FileInfo;
       // A render too long for any name leaves the file under its own, as the EXIF mode does.
-      const base = exifMode && row.exifStatus !== ExifStatus.SUCCESS ? null : render(i);
+      const base =
+        exifMode && (rows[i] as FileInfo).exifStatus !== ExifStatus.SUCCESS ? null : render(i);
       // A row that keeps its name has no base here; its name still counts as taken.
-      const key = base === null ? this.#lowerName(i) : (keys[i] as string);
+      const key = base === null ? this.#lowerName(i) : render.key;
+      let group = groups.get(key);
+      if (group === undefined) {
+        group = groups.size;
+        groups.set(key, group);
+        sizes[group] = 0;
+        numbers[group] = 0;
+      }
       bases[i] = base;
-      keys[i] = key;
-      counts.set(key, (counts.get(key) ?? 0) + 1);
+      groupOf[i] = group;
+      sizes[group] = (sizes[group] as number) + 1;
     }
 
     const names = new Array<string>(count);
-    const numbered = new Map<string, number>();
+    const extensions = this.#extensions;
+    const lowerExtensions = this.#lowerExtensions;
     for (let i = 0; i < count; i++) {
-      const row = rows[i] as FileInfo;
       const base = bases[i];
+      const filename = (rows[i] as FileInfo).filename;
       if (base === null || base === undefined) {
-        names[i] = row.filename;
+        names[i] = filename;
         continue;
       }
-      const key = keys[i] as string;
-      const shared = counts.get(key) ?? 1;
-      const ending = this.#extensions[i] as string;
-      const lower = this.#lowerExtensions[i] as string;
+      const group = groupOf[i] as number;
+      const shared = sizes[group] as number;
+      const ending = extensions[i] as string;
+      const lower = lowerExtensions[i] as string;
       if (shared < 2 && ending === lower) {
         // An empty name would name the folder itself; such a file keeps its name.
-        names[i] = base || row.filename;
+        names[i] = base || filename;
         continue;
       }
       // Lower-casing can change an extension's length (".İ" becomes three units), so the
       // stem is cut at the length of the extension that the render appended.
       const stem = base.slice(0, base.length - lower.length);
       if (shared < 2) {
-        names[i] = stem + ending || row.filename;
+        names[i] = stem + ending || filename;
         continue;
       }
-      const number = (numbered.get(key) ?? 0) + 1;
-      numbered.set(key, number);
+      const number = (numbers[group] as number) + 1;
+      numbers[group] = number;
       names[i] = `${stem}_${String(number).padStart(String(shared).length, '0')}${ending}`;
     }
+    bases.fill(null);
     return names;
   }
 
-  // Renders row i's base name and leaves its duplicate key in `keys[i]`; null when the
-  // render is too long for any name.
-  #renderer(rule: CompiledFormat, keys: string[]): (row: number) => string | null {
-    const reader = new ColumnReader(this.#columns, this.#rows);
+  // Working arrays of a run, kept for the next one of the same listing.
+  #scratch(count: number): Scratch {
+    this.#work ??= {
+      bases: new Array<string | null>(count).fill(null),
+      groupOf: new Int32Array(count),
+      sizes: new Int32Array(count),
+      numbers: new Int32Array(count),
+    };
+    return this.#work;
+  }
+
+  // Renders a row's base name and leaves its duplicate key in `key`; null when the render
+  // is too long for any name.
+  #renderer(rule: CompiledFormat): Renderer {
     const rows = this.#rows;
+    const count = rows.length;
+    const reader = new ColumnReader(this.#columns, rows);
     const columns: Column[] = rule.used.map((index) => this.#columns.column(index, rows));
     const lowerExtensions = this.#lowerExtensions;
     // A rule whose values hold no brace, that spells no placeholder between braces of its
@@ -265,30 +311,47 @@ export class Listing {
       const growth = (columns[i] as Column).longest - (VARIABLE_LENGTHS[index] ?? 0);
       if (growth > 0) longest += growth * (rule.counts[index] ?? 0);
     });
-    const braces = columns.filter((column) => column.braces).map((c) => c.braces as Uint8Array);
-    const cased = columns.filter((column) => column.cased).map((c) => c.cased as Uint8Array);
     const direct = rule.spans.length === 0 && longest <= MAX_RENDER_LENGTH;
-    const pieces = rule.pieces.map((piece) =>
-      typeof piece === 'string' ? piece : this.#columns.column(piece, rows).values,
+    const braces = anyOf(
+      columns.map((column) => column.braces),
+      count,
     );
-    return (row) => {
-      let plain = direct && !braces.some((flags) => flags[row] === 1);
+    // Windows compares names without regard to letter case. Lower-casing each piece alone
+    // matches lower-casing the whole unless a piece holds a capital sigma, whose small form
+    // depends on its neighbours; such a value counts as cased.
+    const cased = rule.casedLiterals
+      ? null
+      : anyOf(
+          columns.map((column) => column.cased),
+          count,
+        );
+    // The pieces as literals between value columns: literal, values, literal, ... literal.
+    const literals: string[] = [''];
+    const values: string[][] = [];
+    for (const piece of rule.pieces) {
+      if (typeof piece === 'string') {
+        literals[literals.length - 1] += piece;
+      } else {
+        values.push(this.#columns.column(piece, rows).values);
+        literals.push('');
+      }
+    }
+    const fill = filler(literals, values, lowerExtensions);
+    const render = ((row: number) => {
       let base: string | null;
+      const plain = direct && (braces === null || braces[row] === 0);
       if (plain) {
-        let text = '';
-        for (const piece of pieces) text += typeof piece === 'string' ? piece : piece[row];
-        base = text + (lowerExtensions[row] as string);
+        base = fill(row);
       } else {
         reader.row = row;
         base = renderCompiled(rule, reader, lowerExtensions[row] as string);
         if (base === null) return null;
       }
-      // Windows compares names without regard to letter case. Lower-casing each piece
-      // alone matches lower-casing the whole unless a piece holds a capital sigma, whose
-      // small form depends on its neighbours; such a value counts as cased.
-      plain &&= !rule.casedLiterals && !cased.some((flags) => flags[row] === 1);
-      keys[row] = plain ? base : base.toLowerCase();
+      const lower = !plain || rule.casedLiterals || (cased !== null && cased[row] === 1);
+      render.key = lower ? base.toLowerCase() : base;
       return base;
-    };
+    }) as Renderer;
+    render.key = '';
+    return render;
   }
 }
