@@ -12,7 +12,7 @@ import { canPreview, PREVIEW_SIZE_LIMIT } from './can-preview';
 import { ExifStatus } from './exif-status';
 import { filler } from './fill-pieces';
 import type { FileInfo } from './file-info';
-import { formatDate } from './format-date';
+import { CreatedTexts } from './created-texts';
 import { formatSize } from './format-size';
 import { dirnameAt, pathSeparator } from './get-dirname';
 import { getExtension } from './name-parts';
@@ -115,6 +115,7 @@ export class Listing {
     const separator = pathSeparator();
     const pool = new TextPool();
     const previews = new Map<string, boolean>();
+    const created = new CreatedTexts();
     const count = records.length;
     this.#rows = new Array<FileInfo>(count);
     this.#unknownFormat = new Uint8Array(count);
@@ -133,7 +134,7 @@ export class Listing {
       const status = statusOf(file);
       shared.take(file.exifData);
       this.#rows[i] = {
-        created: formatDate(file.created),
+        created: created.text(file.created),
         pathname: file.pathname,
         dirname: pool.take(dirnameAt(file.pathname, separator)),
         filename: file.filename,
