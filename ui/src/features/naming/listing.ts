@@ -14,7 +14,7 @@ import { filler } from './fill-pieces';
 import type { FileInfo } from './file-info';
 import { CreatedTexts } from './created-texts';
 import { formatSize } from './format-size';
-import { dirnameAt, pathSeparator } from './get-dirname';
+import { pathSeparator } from './get-dirname';
 import { getExtension } from './name-parts';
 import { SharedValues, statusOf, TextPool } from './record-facts';
 import { currentCollationLocale, sortRecords } from './sort-records';
@@ -122,11 +122,28 @@ export class Listing {
     const shared = new SharedValues();
     this.#extensions = new Array<string>(count);
     this.#lowerExtensions = new Array<string>(count);
-    records.forEach((file, i) => {
-      const extension = pool.take(getExtension(file.filename));
-      const lower = pool.take(extension.toLowerCase());
+    // Neighbouring rows mostly share their folder and extension: reuse the last ones.
+    let folder = '';
+    let extension = '';
+    let lower = '';
+    for (let i = 0; i < count; i++) {
+      const file = records[i] as FileData;
+      const { filename, pathname } = file;
+      const cut = pathname.lastIndexOf(separator);
+      if (cut !== folder.length || !pathname.startsWith(folder)) {
+        folder = pool.take(cut < 0 ? '' : pathname.slice(0, cut));
+      }
+      const dot = filename.lastIndexOf('.');
+      if (
+        dot < 0
+          ? extension !== ''
+          : filename.length - dot !== extension.length || !filename.endsWith(extension)
+      ) {
+        extension = pool.take(getExtension(filename));
+        lower = pool.take(extension.toLowerCase());
+      }
       // The media type goes by the extension, or by the whole name when it has none.
-      let preview = extension ? previews.get(lower) : canPreview(file.filename, 0);
+      let preview = extension ? previews.get(lower) : canPreview(filename, 0);
       if (preview === undefined) {
         preview = canPreview(lower, 0);
         previews.set(lower, preview);
@@ -135,10 +152,10 @@ export class Listing {
       shared.take(file.exifData);
       this.#rows[i] = {
         created: created.text(file.created),
-        pathname: file.pathname,
-        dirname: pool.take(dirnameAt(file.pathname, separator)),
-        filename: file.filename,
-        newFilename: file.filename,
+        pathname,
+        dirname: folder,
+        filename,
+        newFilename: filename,
         size: pool.take(formatSize(file.size)),
         preview: preview && !(file.size > PREVIEW_SIZE_LIMIT),
         exifStatus: status,
@@ -151,7 +168,7 @@ export class Listing {
       }
       this.#extensions[i] = extension;
       this.#lowerExtensions[i] = lower;
-    });
+    }
     this.#columns = new ValueColumns();
   }
 

@@ -42,16 +42,17 @@ const REPEATING: readonly ExifKey[] = EXIF_KEYS.filter((key) => key !== 'Date');
 // copy of "Canon" for every photo. Only the last value of each key is compared, which
 // costs little and catches the runs of one camera in a sorted folder.
 export class SharedValues {
-  readonly #last = new Map<ExifKey, string>();
+  readonly #last: (string | null)[] = REPEATING.map(() => null);
 
   take(data: ExifData | null): void {
     if (!data) return;
-    for (const key of REPEATING) {
+    for (let k = 0; k < REPEATING.length; k++) {
+      const key = REPEATING[k] as ExifKey;
       const value = data[key];
       if (value === null) continue;
-      const last = this.#last.get(key);
+      const last = this.#last[k];
       if (value === last) data[key] = last;
-      else this.#last.set(key, value);
+      else this.#last[k] = value;
     }
   }
 }

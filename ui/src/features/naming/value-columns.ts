@@ -18,16 +18,48 @@ function flag(flags: Uint8Array | null, count: number, row: number): Uint8Array 
   return set;
 }
 
-function columnOf(values: string[]): Column {
+// `rows` are the rows to check, all when not given; the others hold digits only, at most
+// `plainLength` of them.
+function columnOf(values: string[], plainLength = 0, rows?: readonly number[]): Column {
   let braces: Uint8Array | null = null;
   let cased: Uint8Array | null = null;
-  let longest = 0;
-  values.forEach((value, row) => {
+  let longest = rows && rows.length < values.length ? plainLength : 0;
+  const check = (row: number) => {
+    const value = values[row] as string;
     if (value.length > longest) longest = value.length;
     if (holdsBrace(value)) braces = flag(braces, values.length, row);
     if (value.toLowerCase() !== value) cased = flag(cased, values.length, row);
-  });
+  };
+  if (rows) rows.forEach(check);
+  else values.forEach((_, row) => check(row));
   return { values, braces, cased, longest };
+}
+
+const TWO_DIGITS = Array.from({ length: 100 }, (_, n) => String(n).padStart(2, '0'));
+const ZERO = 0x30;
+const digitAt = (text: string, at: number) => text.charCodeAt(at) - ZERO;
+const isDigitAt = (text: string, at: number) => digitAt(text, at) >= 0 && digitAt(text, at) <= 9;
+const twoAt = (text: string, at: number) =>
+  TWO_DIGITS[digitAt(text, at) * 10 + digitAt(text, at + 1)] as string;
+const DIGITS = [0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18];
+
+// A date written as the value texts write it, "2024-05-01 08:30:00" (or with colons in the
+// date), gives its six parts without a split: the same texts, shared by every row.
+function plainDate(source: string, row: number, parts: string[][], years: TextPool): boolean {
+  if (source.length !== 19) return false;
+  const c4 = source.charCodeAt(4);
+  const c7 = source.charCodeAt(7);
+  if ((c4 !== 0x2d && c4 !== 0x3a) || (c7 !== 0x2d && c7 !== 0x3a)) return false;
+  if (source.charCodeAt(10) !== 0x20 || source.charCodeAt(13) !== 0x3a) return false;
+  if (source.charCodeAt(16) !== 0x3a) return false;
+  for (const at of DIGITS) if (!isDigitAt(source, at)) return false;
+  (parts[0] as string[])[row] = years.take(source.slice(0, 4));
+  (parts[1] as string[])[row] = twoAt(source, 5);
+  (parts[2] as string[])[row] = twoAt(source, 8);
+  (parts[3] as string[])[row] = twoAt(source, 11);
+  (parts[4] as string[])[row] = twoAt(source, 14);
+  (parts[5] as string[])[row] = twoAt(source, 17);
+  return true;
 }
 
 // The values of a listing's rows by placeholder, each column made when a rule first
@@ -49,19 +81,27 @@ export class ValueColumns {
 
   // The six date parts come from one split of each row's date.
   #makeDateParts(rows: readonly FileInfo[]): void {
+    const count = rows.length;
     const pool = new TextPool();
     const parts: string[][] = Array.from(
       { length: DATE_PART_COUNT },
-      () => new Array<string>(rows.length),
+      () => new Array<string>(count),
     );
-    rows.forEach((row, r) => {
+    // Rows whose parts were not read by `plainDate`; only these need checking for braces
+    // and letter case.
+    const other: number[] = [];
+    for (let r = 0; r < count; r++) {
+      const row = rows[r] as FileInfo;
+      const source = row.exifData?.Date || row.created;
+      if (plainDate(source, r, parts, pool)) continue;
+      other.push(r);
       const pieces = datePartsOf(row.created, row.exifData);
       for (let i = 0; i < DATE_PART_COUNT; i++) {
         (parts[i] as string[])[r] = pool.take(insertedValue(i, pieces[i]));
       }
-    });
+    }
     parts.forEach((values, i) => {
-      this.#columns[i] = columnOf(values);
+      this.#columns[i] = columnOf(values, i === 0 ? 4 : 2, other);
     });
   }
 }
