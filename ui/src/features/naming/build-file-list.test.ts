@@ -524,6 +524,9 @@ describe('a listing named again and again', () => {
                 '',
                 '2024:05:01 08:30:00',
                 '2024-05-01 08:30:0' + next(3),
+                // Near the plain form: each goes through the general split.
+                pick(['2024-05-01T08:30:00', '2024/05/01 08:30:00', '2024-05-01\t08:30:00']),
+                pick(['2024-05-01 8:30:00 ', '２０２4-05-01 08:30:00', '2024-05-01 08:30:00Z']),
                 'unknown',
                 text(valueBits, 3),
               ]),
