@@ -67,6 +67,10 @@ function anyOf(flags: readonly (Uint8Array | null)[], count: number): Uint8Array
 interface Renderer {
   (row: number): string | null;
   key: string;
+  // Whether the row's last render filled the pieces, and the same text ending in the
+  // extension as the file has it.
+  filled: (row: number) => boolean;
+  withEnding: (row: number) => string;
 }
 
 interface Scratch {
@@ -288,6 +292,10 @@ export class Listing {
         names[i] = base || filename;
         continue;
       }
+      if (shared < 2 && render.filled(i)) {
+        names[i] = render.withEnding(i) || filename;
+        continue;
+      }
       // Lower-casing can change an extension's length (".İ" becomes three units), so the
       // stem is cut at the length of the extension that the render appended.
       const stem = base.slice(0, base.length - lower.length);
@@ -370,6 +378,8 @@ export class Listing {
       return base;
     }) as Renderer;
     render.key = '';
+    render.filled = (row) => direct && (braces === null || braces[row] === 0);
+    render.withEnding = filler(literals, values, this.#extensions);
     return render;
   }
 }

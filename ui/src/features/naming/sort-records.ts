@@ -19,12 +19,21 @@ export function collationLocale(
   return interfaceLanguage?.toLowerCase().startsWith('zh') ? 'zh' : 'en';
 }
 
+// Asked on every run: the answer is kept while the collator, the system's language and the
+// interface language stay the same.
+let known:
+  | { collator: typeof Intl.Collator; system: string; ui: string; locale: string | undefined }
+  | undefined;
+
 export function currentCollationLocale(): string | undefined {
-  return collationLocale(
-    new Intl.Collator().resolvedOptions().locale,
-    navigator.language,
-    i18n.language,
-  );
+  const system = navigator.language;
+  const ui = i18n.language;
+  if (known?.collator === Intl.Collator && known.system === system && known.ui === ui) {
+    return known.locale;
+  }
+  const locale = collationLocale(new Intl.Collator().resolvedOptions().locale, system, ui);
+  known = { collator: Intl.Collator, system, ui, locale };
+  return locale;
 }
 
 // The stable order of `names` under `collator`: positions into `names`. Names of printable
