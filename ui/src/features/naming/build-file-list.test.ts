@@ -511,9 +511,21 @@ describe('a listing named again and again', () => {
   const text = (parts: readonly string[], most: number) =>
     Array.from({ length: next(most + 1) }, () => pick(parts)).join('');
 
-  function listing(count: number): FileData[] {
+  // Plain dates, a few of them, give date parts of one length in every row.
+  const plainDates = ['2024:05:01 08:30:00', '2024-05-01 08:30:01', '2023-12-31 23:59:59'];
+
+  function listing(count: number, plain = false): FileData[] {
     return Array.from({ length: count }, (_, i) => {
       const filename = `${text(bits, 3)}${pick(extensions)}`;
+      if (plain) {
+        // Values of two lengths that join to one text: "a" + "bc" and "ab" + "c".
+        const exifData = completeExif({
+          Date: pick(plainDates),
+          Make: pick(['a', 'ab']),
+          Camera: pick(['bc', 'c']),
+        });
+        return record(filename, { pathname: `/photos/${i}/${filename}`, exifData });
+      }
       const kind = next(8);
       const exifData =
         kind === 0
@@ -585,6 +597,28 @@ describe('a listing named again and again', () => {
       i18n.language = language;
     }
   }, 60_000);
+
+  it('numbers the same names as a fresh build when values have one length or two', () => {
+    const dateRuleBits = [
+      ...FORMAT_VARIABLES.slice(0, 6),
+      '{Make}{Camera}',
+      '{Make}',
+      '_',
+      ' ',
+      'x',
+      'X',
+      '.',
+    ];
+    for (let round = 0; round < 40; round++) {
+      const records = listing(1 + next(60), true);
+      const engine = new Listing(records.map((file) => ({ ...file })));
+      for (let step = 0; step < 10; step++) {
+        const format = text(dateRuleBits, 4);
+        const rows = engine.name(false, format, markT);
+        expect(rows).toEqual(referenceRows(records, false, format, markT));
+      }
+    }
+  });
 
   it('keeps the rows whose names stay, and the list when none changes', () => {
     const files = [

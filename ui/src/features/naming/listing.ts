@@ -17,8 +17,8 @@ import { formatSize } from './format-size';
 import { pathSeparator } from './get-dirname';
 import { getExtension } from './name-parts';
 import { SharedValues, statusOf, TextPool } from './record-facts';
-import { currentCollationLocale, sortRecords } from './sort-records';
-import { ValueColumns, type Column } from './value-columns';
+import { collationOrder, currentCollationLocale, sortRecords } from './sort-records';
+import { idsOf, valueIds, ValueColumns, type Column } from './value-columns';
 
 const UNKNOWN_IMAGE_FORMAT = 'Unknown image format';
 
@@ -71,6 +71,11 @@ interface Renderer {
   // extension as the file has it.
   filled: (row: number) => boolean;
   withEnding: (row: number) => string;
+  // The rule's value columns, and whether every row fills the pieces with values of one
+  // length per column that lower-casing leaves alone. The rule's own text is the same in
+  // every row, so lower-casing it keeps renders of other values apart.
+  columns: Column[];
+  tupled: boolean;
 }
 
 interface Scratch {
@@ -106,6 +111,9 @@ export class Listing {
   #lowerNames: string[] | undefined;
   #columns: ValueColumns;
   #work: Scratch | undefined;
+  // The lower-cased extensions as numbers, and how many rows lack complete metadata.
+  #extensionIds: { ids: Int32Array; distinct: number } | undefined;
+  #incomplete = 0;
   #locale: string | undefined;
   #named = false;
   #last: Run | undefined;
@@ -153,6 +161,7 @@ export class Listing {
         previews.set(lower, preview);
       }
       const status = statusOf(file);
+      if (status !== ExifStatus.SUCCESS) this.#incomplete++;
       shared.take(file.exifData);
       this.#rows[i] = {
         created: created.text(file.created),
@@ -226,16 +235,18 @@ export class Listing {
   // may reorder the rows.
   #sort(locale: string | undefined): void {
     this.#locale = locale;
-    const { compare } = new Intl.Collator(locale, { numeric: true });
     const rows = this.#rows;
-    const order = rows.map((_, i) => i);
-    order.sort((a, b) => compare((rows[a] as FileInfo).filename, (rows[b] as FileInfo).filename));
+    const order = collationOrder(
+      rows.map((row) => row.filename),
+      new Intl.Collator(locale, { numeric: true }),
+    );
     const permute = <T>(items: T[]): T[] => order.map((i) => items[i] as T);
     this.#rows = permute(rows);
     this.#unknownFormat = Uint8Array.from(order, (i) => this.#unknownFormat[i] ?? 0);
     this.#extensions = permute(this.#extensions);
     this.#lowerExtensions = permute(this.#lowerExtensions);
     this.#lowerNames = undefined;
+    this.#extensionIds = undefined;
     this.#columns = new ValueColumns();
     // The list comes out anew, in the new order.
     this.#named = false;
@@ -253,24 +264,10 @@ export class Listing {
     const count = rows.length;
     const scratch = this.#scratch(count);
     const { bases, groupOf, sizes, numbers } = scratch;
-    const groups = new Map<string, number>();
     const render = this.#renderer(rule);
-    for (let i = 0; i < count; i++) {
-      // A render too long for any name leaves the file under its own, as the EXIF mode does.
-      const base =
-        exifMode && (rows[i] as FileInfo).exifStatus !== ExifStatus.SUCCESS ? null : render(i);
-      // A row that keeps its name has no base here; its name still counts as taken.
-      const key = base === null ? this.#lowerName(i) : render.key;
-      let group = groups.get(key);
-      if (group === undefined) {
-        group = groups.size;
-        groups.set(key, group);
-        sizes[group] = 0;
-        numbers[group] = 0;
-      }
-      bases[i] = base;
-      groupOf[i] = group;
-      sizes[group] = (sizes[group] as number) + 1;
+    const keeps = exifMode && this.#incomplete > 0;
+    if (!(render.tupled && !keeps && this.#groupByValues(render, scratch))) {
+      this.#groupByText(exifMode, render, scratch);
     }
 
     const names = new Array<string>(count);
@@ -311,6 +308,67 @@ export class Listing {
     return names;
   }
 
+  // Groups the rows by their rendered keys.
+  #groupByText(exifMode: boolean, render: Renderer, scratch: Scratch): void {
+    const rows = this.#rows;
+    const { bases, groupOf, sizes, numbers } = scratch;
+    const groups = new Map<string, number>();
+    for (let i = 0; i < rows.length; i++) {
+      // A render too long for any name leaves the file under its own, as the EXIF mode does.
+      const base =
+        exifMode && (rows[i] as FileInfo).exifStatus !== ExifStatus.SUCCESS ? null : render(i);
+      // A row that keeps its name has no base here; its name still counts as taken.
+      const key = base === null ? this.#lowerName(i) : render.key;
+      let group = groups.get(key);
+      if (group === undefined) {
+        group = groups.size;
+        groups.set(key, group);
+        sizes[group] = 0;
+        numbers[group] = 0;
+      }
+      bases[i] = base;
+      groupOf[i] = group;
+      sizes[group] = (sizes[group] as number) + 1;
+    }
+  }
+
+  // When every value of the rule has one length in all rows and none changes with letter
+  // case, two renders are equal exactly when their values and extensions are: the rows are
+  // grouped by their values' numbers, and the texts need not be joined for the comparison.
+  // False, grouping nothing, when the combinations exceed what one number holds exactly.
+  #groupByValues(render: Renderer, scratch: Scratch): boolean {
+    const rows = this.#rows;
+    const { bases, groupOf, sizes, numbers } = scratch;
+    this.#extensionIds ??= idsOf(this.#lowerExtensions);
+    const columns = [...render.columns.map(valueIds), this.#extensionIds];
+    const ids = columns.map((column) => column.ids);
+    const radices: number[] = [];
+    let span = 1;
+    for (const { distinct } of columns) {
+      radices.push(span);
+      span *= Math.max(distinct, 1);
+    }
+    if (span > Number.MAX_SAFE_INTEGER) return false;
+    const groups = new Map<number, number>();
+    for (let i = 0; i < rows.length; i++) {
+      let tuple = 0;
+      for (let c = 0; c < ids.length; c++) {
+        tuple += ((ids[c] as Int32Array)[i] as number) * (radices[c] as number);
+      }
+      bases[i] = render(i);
+      let group = groups.get(tuple);
+      if (group === undefined) {
+        group = groups.size;
+        groups.set(tuple, group);
+        sizes[group] = 0;
+        numbers[group] = 0;
+      }
+      groupOf[i] = group;
+      sizes[group] = (sizes[group] as number) + 1;
+    }
+    return true;
+  }
+
   // Working arrays of a run, kept for the next one of the same listing.
   #scratch(count: number): Scratch {
     this.#work ??= {
@@ -345,12 +403,11 @@ export class Listing {
     // Windows compares names without regard to letter case. Lower-casing each piece alone
     // matches lower-casing the whole unless a piece holds a capital sigma, whose small form
     // depends on its neighbours; such a value counts as cased.
-    const cased = rule.casedLiterals
-      ? null
-      : anyOf(
-          columns.map((column) => column.cased),
-          count,
-        );
+    const valuesCased = anyOf(
+      columns.map((column) => column.cased),
+      count,
+    );
+    const cased = rule.casedLiterals ? null : valuesCased;
     // The pieces as literals between value columns: literal, values, literal, ... literal.
     const literals: string[] = [''];
     const values: string[][] = [];
@@ -380,6 +437,12 @@ export class Listing {
     render.key = '';
     render.filled = (row) => direct && (braces === null || braces[row] === 0);
     render.withEnding = filler(literals, values, this.#extensions);
+    render.columns = columns;
+    render.tupled =
+      direct &&
+      braces === null &&
+      valuesCased === null &&
+      columns.every((column) => column.shortest === column.longest);
     return render;
   }
 }

@@ -10,6 +10,42 @@ export interface Column {
   // Rows whose value lower-casing changes, or null when none does.
   cased: Uint8Array | null;
   longest: number;
+  shortest: number;
+  // Each row's value as a number that rows of equal values share, and the count of
+  // numbers; made when first asked for (`valueIds`).
+  ids?: Int32Array;
+  distinct?: number;
+}
+
+// Numbers for the texts of `values`, equal texts sharing one.
+export function idsOf(values: readonly string[]): { ids: Int32Array; distinct: number } {
+  const known = new Map<string, number>();
+  const ids = new Int32Array(values.length);
+  let last = '';
+  let lastId = -1;
+  for (let row = 0; row < values.length; row++) {
+    const value = values[row] as string;
+    if (value !== last || lastId < 0) {
+      let id = known.get(value);
+      if (id === undefined) {
+        id = known.size;
+        known.set(value, id);
+      }
+      last = value;
+      lastId = id;
+    }
+    ids[row] = lastId;
+  }
+  return { ids, distinct: known.size };
+}
+
+export function valueIds(column: Column): { ids: Int32Array; distinct: number } {
+  if (!column.ids) {
+    const { ids, distinct } = idsOf(column.values);
+    column.ids = ids;
+    column.distinct = distinct;
+  }
+  return { ids: column.ids, distinct: column.distinct ?? 0 };
 }
 
 function flag(flags: Uint8Array | null, count: number, row: number): Uint8Array {
@@ -23,16 +59,19 @@ function flag(flags: Uint8Array | null, count: number, row: number): Uint8Array 
 function columnOf(values: string[], plainLength = 0, rows?: readonly number[]): Column {
   let braces: Uint8Array | null = null;
   let cased: Uint8Array | null = null;
-  let longest = rows && rows.length < values.length ? plainLength : 0;
+  const somePlain = rows !== undefined && rows.length < values.length;
+  let longest = somePlain ? plainLength : 0;
+  let shortest = somePlain ? plainLength : Number.POSITIVE_INFINITY;
   const check = (row: number) => {
     const value = values[row] as string;
     if (value.length > longest) longest = value.length;
+    if (value.length < shortest) shortest = value.length;
     if (holdsBrace(value)) braces = flag(braces, values.length, row);
     if (value.toLowerCase() !== value) cased = flag(cased, values.length, row);
   };
   if (rows) rows.forEach(check);
   else values.forEach((_, row) => check(row));
-  return { values, braces, cased, longest };
+  return { values, braces, cased, longest, shortest };
 }
 
 const TWO_DIGITS = Array.from({ length: 100 }, (_, n) => String(n).padStart(2, '0'));
