@@ -1,16 +1,8 @@
 import type { Translate } from '../../i18n/translate';
 import type { FileData } from '../../lib/file-data';
-import {
-  compiled,
-  MAX_RENDER_LENGTH,
-  renderCompiled,
-  VARIABLE_LENGTHS,
-  type CompiledFormat,
-  type Values,
-} from './apply-format';
+import { compiled, type CompiledFormat } from './apply-format';
 import { canPreview, PREVIEW_SIZE_LIMIT } from './can-preview';
 import { ExifStatus } from './exif-status';
-import { filler } from './fill-pieces';
 import type { FileInfo } from './file-info';
 import { CreatedTexts } from './created-texts';
 import { formatSize } from './format-size';
@@ -18,7 +10,8 @@ import { pathSeparator } from './get-dirname';
 import { getExtension } from './name-parts';
 import { SharedValues, statusOf, TextPool } from './record-facts';
 import { collationOrder, currentCollationLocale, sortRecords } from './sort-records';
-import { idsOf, valueIds, ValueColumns, type Column } from './value-columns';
+import { ruleRenderer, type Renderer } from './rule-renderer';
+import { idsOf, valueIds, ValueColumns } from './value-columns';
 
 const UNKNOWN_IMAGE_FORMAT = 'Unknown image format';
 
@@ -31,51 +24,6 @@ function messages(t: Translate) {
     if (row.exifStatus === ExifStatus.WARNING) return (missing ??= t('Missing EXIF data'));
     return unknownFormat ? (unknown ??= t(UNKNOWN_IMAGE_FORMAT)) : row.exifMsg;
   };
-}
-
-// A render's row values, read from the listing's columns: one reader serves every row.
-class ColumnReader implements Values {
-  row = 0;
-  readonly #columns: ValueColumns;
-  readonly #rows: readonly FileInfo[];
-
-  constructor(columns: ValueColumns, rows: readonly FileInfo[]) {
-    this.#columns = columns;
-    this.#rows = rows;
-  }
-
-  get(index: number): string {
-    return this.#columns.column(index, this.#rows).values[this.row] as string;
-  }
-
-  holdsBrace(index: number): boolean {
-    return this.#columns.column(index, this.#rows).braces?.[this.row] === 1;
-  }
-}
-
-// Flags of the rows where any of `flags` is set; null when none is.
-function anyOf(flags: readonly (Uint8Array | null)[], count: number): Uint8Array | null {
-  const set = flags.filter((each) => each !== null);
-  if (set.length === 0) return null;
-  if (set.length === 1) return set[0] as Uint8Array;
-  const any = new Uint8Array(count);
-  for (const each of set)
-    for (let i = 0; i < count; i++) any[i] = (any[i] as number) | (each[i] as number);
-  return any;
-}
-
-interface Renderer {
-  (row: number): string | null;
-  key: string;
-  // Whether the row's last render filled the pieces, and the same text ending in the
-  // extension as the file has it.
-  filled: (row: number) => boolean;
-  withEnding: (row: number) => string;
-  // The rule's value columns, and whether every row fills the pieces with values of one
-  // length per column that lower-casing leaves alone. The rule's own text is the same in
-  // every row, so lower-casing it keeps renders of other values apart.
-  columns: Column[];
-  tupled: boolean;
 }
 
 interface Scratch {
@@ -264,7 +212,7 @@ export class Listing {
     const count = rows.length;
     const scratch = this.#scratch(count);
     const { bases, groupOf, sizes, numbers } = scratch;
-    const render = this.#renderer(rule);
+    const render = ruleRenderer(rule, this.#columns, rows, this.#extensions, this.#lowerExtensions);
     const keeps = exifMode && this.#incomplete > 0;
     if (!(render.tupled && !keeps && this.#groupByValues(render, scratch))) {
       this.#groupByText(exifMode, render, scratch);
@@ -378,71 +326,5 @@ export class Listing {
       numbers: new Int32Array(count),
     };
     return this.#work;
-  }
-
-  // Renders a row's base name and leaves its duplicate key in `key`; null when the render
-  // is too long for any name.
-  #renderer(rule: CompiledFormat): Renderer {
-    const rows = this.#rows;
-    const count = rows.length;
-    const reader = new ColumnReader(this.#columns, rows);
-    const columns: Column[] = rule.used.map((index) => this.#columns.column(index, rows));
-    const lowerExtensions = this.#lowerExtensions;
-    // A rule whose values hold no brace, that spells no placeholder between braces of its
-    // own and cannot grow beyond the longest name renders by filling its pieces.
-    let longest = rule.format.length;
-    rule.used.forEach((index, i) => {
-      const growth = (columns[i] as Column).longest - (VARIABLE_LENGTHS[index] ?? 0);
-      if (growth > 0) longest += growth * (rule.counts[index] ?? 0);
-    });
-    const direct = rule.spans.length === 0 && longest <= MAX_RENDER_LENGTH;
-    const braces = anyOf(
-      columns.map((column) => column.braces),
-      count,
-    );
-    // Windows compares names without regard to letter case. Lower-casing each piece alone
-    // matches lower-casing the whole unless a piece holds a capital sigma, whose small form
-    // depends on its neighbours; such a value counts as cased.
-    const valuesCased = anyOf(
-      columns.map((column) => column.cased),
-      count,
-    );
-    const cased = rule.casedLiterals ? null : valuesCased;
-    // The pieces as literals between value columns: literal, values, literal, ... literal.
-    const literals: string[] = [''];
-    const values: string[][] = [];
-    for (const piece of rule.pieces) {
-      if (typeof piece === 'string') {
-        literals[literals.length - 1] += piece;
-      } else {
-        values.push(this.#columns.column(piece, rows).values);
-        literals.push('');
-      }
-    }
-    const fill = filler(literals, values, lowerExtensions);
-    const render = ((row: number) => {
-      let base: string | null;
-      const plain = direct && (braces === null || braces[row] === 0);
-      if (plain) {
-        base = fill(row);
-      } else {
-        reader.row = row;
-        base = renderCompiled(rule, reader, lowerExtensions[row] as string);
-        if (base === null) return null;
-      }
-      const lower = !plain || rule.casedLiterals || (cased !== null && cased[row] === 1);
-      render.key = lower ? base.toLowerCase() : base;
-      return base;
-    }) as Renderer;
-    render.key = '';
-    render.filled = (row) => direct && (braces === null || braces[row] === 0);
-    render.withEnding = filler(literals, values, this.#extensions);
-    render.columns = columns;
-    render.tupled =
-      direct &&
-      braces === null &&
-      valuesCased === null &&
-      columns.every((column) => column.shortest === column.longest);
-    return render;
   }
 }
