@@ -43,7 +43,7 @@ function anyOf(flags: readonly (Uint8Array | null)[], count: number): Uint8Array
 export interface Renderer {
   (row: number): string | null;
   key: string;
-  // Whether the row's last render filled the pieces, and the same text ending in the
+  // Whether the row's render fills the rule's pieces, and that text ending in the
   // extension as the file has it.
   filled: (row: number) => boolean;
   withEnding: (row: number) => string;
