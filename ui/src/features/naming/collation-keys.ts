@@ -1,10 +1,15 @@
-// A comparison of names of printable ASCII that orders them as a numeric collator does, so
-// that most of a sort runs without calling the collator. The weights are read from the
+// A comparison of names of printable ASCII, and of the common ideographs, that orders them as
+// a numeric collator does, so that most of a sort runs without calling the collator. The weights are read from the
 // collator itself; the caller still checks the result with it, so a locale that orders
-// ASCII in some other way costs time, never order.
+// them in some other way costs time, never order.
 
 const FIRST = 0x20;
 const LAST = 0x7e;
+// The core block of unified ideographs: without a tailoring, the collator orders them by
+// code point, after every ASCII character.
+const HAN_FIRST = 0x4e00;
+const HAN_LAST = 0x9fff;
+const HAN_WEIGHT = 0x10000;
 const ZERO = 0x30;
 const NINE = 0x39;
 
@@ -13,6 +18,21 @@ export interface AsciiWeights {
   primary: Uint16Array;
   // Rank among characters of equal primary weight ("a" before "A").
   tertiary: Uint8Array;
+  // Whether ideographs of the core block weigh by their code points: not so where the
+  // locale orders them otherwise, by reading for one.
+  han: boolean;
+}
+
+// Ideographs spread over the core block, each pair checked in both orders.
+const HAN_SAMPLE = [0x4e00, 0x4e01, 0x4e2d, 0x5170, 0x5b57, 0x6587, 0x7167, 0x7247, 0x8449, 0x9fa5];
+
+function hanByCodePoint(collator: Intl.Collator, lastAscii: string): boolean {
+  const sample = HAN_SAMPLE.map((code) => String.fromCharCode(code));
+  return sample.every(
+    (char, i) =>
+      collator.compare(lastAscii, char) < 0 &&
+      (i === 0 || collator.compare(sample[i - 1] as string, char) < 0),
+  );
 }
 
 function weightsOf(locale: string): AsciiWeights {
@@ -39,7 +59,7 @@ function weightsOf(locale: string): AsciiWeights {
     tertiary[char.charCodeAt(0)] = within;
   });
   for (let code = ZERO + 1; code <= NINE; code++) primary[code] = primary[ZERO] as number;
-  return { primary, tertiary };
+  return { primary, tertiary, han: hanByCodePoint(collator, chars[chars.length - 1] as string) };
 }
 
 const known = new Map<string, AsciiWeights>();
@@ -54,13 +74,22 @@ export function asciiWeights(locale: string): AsciiWeights {
   return weights;
 }
 
-export function isPrintableAscii(name: string): boolean {
+const isHan = (code: number) => code >= HAN_FIRST && code <= HAN_LAST;
+
+// Whether `compareAscii` can order `name`: printable ASCII, and core ideographs where they
+// weigh by their code points.
+export function isSimple(name: string, weights: AsciiWeights): boolean {
   for (let i = 0; i < name.length; i++) {
     const code = name.charCodeAt(i);
-    if (code < FIRST || code > LAST) return false;
+    if ((code < FIRST || code > LAST) && !(weights.han && isHan(code))) return false;
   }
   return true;
 }
+
+const primaryOf = (primary: Uint16Array, code: number) =>
+  code <= LAST ? (primary[code] as number) : HAN_WEIGHT + code;
+const tertiaryOf = (tertiary: Uint8Array, code: number) =>
+  code <= LAST ? (tertiary[code] as number) : 0;
 
 const isDigit = (code: number) => code >= ZERO && code <= NINE;
 
@@ -97,7 +126,7 @@ function compareNumbers(
   return 0;
 }
 
-// Both names are printable ASCII. The primary weights of the whole names decide first, runs
+// Both names are simple (`isSimple`). The primary weights of the whole names decide first, runs
 // of digits weighing as numbers; then the ranks within equal weights, letter by letter.
 export function compareAscii(a: string, b: string, weights: AsciiWeights): number {
   const { primary, tertiary } = weights;
@@ -115,7 +144,7 @@ export function compareAscii(a: string, b: string, weights: AsciiWeights): numbe
       j = bEnd;
       continue;
     }
-    const order = (primary[x] as number) - (primary[y] as number);
+    const order = primaryOf(primary, x) - primaryOf(primary, y);
     if (order !== 0) return order;
     i++;
     j++;
@@ -132,7 +161,7 @@ export function compareAscii(a: string, b: string, weights: AsciiWeights): numbe
       j = runEnd(b, j);
       continue;
     }
-    const order = (tertiary[x] as number) - (tertiary[b.charCodeAt(j)] as number);
+    const order = tertiaryOf(tertiary, x) - tertiaryOf(tertiary, b.charCodeAt(j));
     if (order !== 0) return order;
     i++;
     j++;

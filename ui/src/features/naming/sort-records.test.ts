@@ -133,6 +133,7 @@ const ASCII_PIECES = [
   'jpg',
   'JPG',
 ];
+const HAN_PIECES = [...ASCII_PIECES, '照', '片', '中', '一', '龥'];
 const OTHER_PIECES = [...ASCII_PIECES, 'é', 'É', '照', '片', 'ß', '\t'];
 
 describe('collationOrder', () => {
@@ -144,6 +145,9 @@ describe('collationOrder', () => {
     ['en', {}, ASCII_PIECES],
     ['zh', {}, ASCII_PIECES],
     [POSIX_DEFAULT, {}, ASCII_PIECES],
+    ['en', {}, HAN_PIECES],
+    ['zh', {}, HAN_PIECES],
+    [POSIX_DEFAULT, {}, HAN_PIECES],
     ['en', {}, OTHER_PIECES],
     ['zh', {}, OTHER_PIECES],
     // Capitals first: the comparison built from the plain locale misorders, the check sees it.

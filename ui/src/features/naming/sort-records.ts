@@ -1,6 +1,6 @@
 import i18n from 'i18next';
 import type { FileData } from '../../lib/file-data';
-import { asciiWeights, compareAscii, isPrintableAscii } from './collation-keys';
+import { asciiWeights, compareAscii, isSimple } from './collation-keys';
 
 // Under a C or POSIX system locale WebKitGTK reports the language "C" and collates with
 // "en-US-u-va-posix", which is code point order: "IMG_2" before "e", "é" after "f".
@@ -36,8 +36,29 @@ export function currentCollationLocale(): string | undefined {
   return locale;
 }
 
-// The stable order of `names` under `collator`: positions into `names`. Names of printable
-// ASCII are ordered by a comparison that follows the collator, and checked pair by pair with
+// The end of the run of sorted `list` from `from` whose items come `before` a pivot, found by
+// galloping: the two lists of a merge mostly interleave in long runs, which then cost a
+// few comparisons each.
+function runEnd(list: readonly number[], from: number, before: (item: number) => boolean) {
+  let last = from - 1;
+  let next = from;
+  let step = 1;
+  while (next < list.length && before(list[next] as number)) {
+    last = next;
+    next = from + step;
+    step *= 2;
+  }
+  next = Math.min(next, list.length);
+  while (last + 1 < next) {
+    const middle = (last + next) >> 1;
+    if (before(list[middle] as number)) last = middle;
+    else next = middle;
+  }
+  return next;
+}
+
+// The stable order of `names` under `collator`: positions into `names`. Simple names
+// (`isSimple`) are ordered by a comparison that follows the collator, and checked pair by pair with
 // it; the rest are sorted by the collator and merged in. When a check fails, the collator
 // orders everything.
 export function collationOrder(names: readonly string[], collator: Intl.Collator): number[] {
@@ -45,7 +66,7 @@ export function collationOrder(names: readonly string[], collator: Intl.Collator
   const weights = asciiWeights(collator.resolvedOptions().locale);
   const ascii: number[] = [];
   const rest: number[] = [];
-  names.forEach((name, i) => (isPrintableAscii(name) ? ascii : rest).push(i));
+  names.forEach((name, i) => (isSimple(name, weights) ? ascii : rest).push(i));
   ascii.sort((a, b) => compareAscii(names[a] as string, names[b] as string, weights));
   const inOrder = (a: number, b: number) => {
     const order = compare(names[a] as string, names[b] as string);
@@ -60,14 +81,18 @@ export function collationOrder(names: readonly string[], collator: Intl.Collator
   }
   if (rest.length === 0) return ascii;
   rest.sort((a, b) => compare(names[a] as string, names[b] as string));
-  const order = new Array<number>(names.length);
+  const order: number[] = [];
   let k = 0;
   let r = 0;
-  for (let i = 0; i < order.length; i++) {
-    const fromAscii =
-      r >= rest.length || (k < ascii.length && inOrder(ascii[k] as number, rest[r] as number));
-    order[i] = fromAscii ? (ascii[k++] as number) : (rest[r++] as number);
+  while (k < ascii.length && r < rest.length) {
+    const end = runEnd(ascii, k, (item) => inOrder(item, rest[r] as number));
+    while (k < end) order.push(ascii[k++] as number);
+    if (k >= ascii.length) break;
+    const restEnd = runEnd(rest, r, (item) => inOrder(item, ascii[k] as number));
+    while (r < restEnd) order.push(rest[r++] as number);
   }
+  while (k < ascii.length) order.push(ascii[k++] as number);
+  while (r < rest.length) order.push(rest[r++] as number);
   return order;
 }
 
