@@ -1,7 +1,7 @@
 #include "platform/shell/ascii_json.hpp"
 
 #include <algorithm>
-#include <cstdint>
+#include <utility>
 
 namespace velmora::shell {
 
