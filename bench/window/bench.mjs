@@ -234,6 +234,11 @@ async function measure(size, engine) {
       add('open', total);
       add('open / back end', total / alone);
       add('open: click to request', opened.answer.sent - opened.clickAt);
+      if (opened.dialog) {
+        // The folder dialog answers at once in the test build: its round trip is the bridge's share.
+        add('open: click to request: click to the dialog call', opened.dialog.sent - opened.clickAt);
+        add("open: click to request: the dialog call's round trip", opened.dialog.at - opened.dialog.sent);
+      }
       add('open: request to answer', answered);
       add('open: trip (request to answer less the back end alone)', answered - alone);
       add('open: parse', opened.parse ? opened.parse.end - opened.parse.start : 0);

@@ -84,6 +84,7 @@ export const armListing = `
         resolve({
           clickAt: bench.clicks[0] ?? armedAt, seen, painted: performance.now(),
           answer: listed(),
+          dialog: bench.answers.find((answer) => answer.cmd === 'plugin:dialog|open') ?? null,
           parse: bench.parses.at(-1) ?? null,
           domRows: bodyRows(grid()).length,
         });

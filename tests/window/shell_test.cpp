@@ -1,4 +1,5 @@
 #include "platform/fs.hpp"
+#include "platform/shell/ascii_json.hpp"
 #include "platform/shell/drag_drop.hpp"
 #include "platform/shell/event_hub.hpp"
 #include "platform/shell/gobject_ptr.hpp"
@@ -318,6 +319,44 @@ TEST(EventHubTest, DeliversToListenersOfTheEventUntilRemoved)
     hub.clear();
     hub.emit(drag_enter_event, nullptr);
     EXPECT_EQ(scripts.size(), 2u);
+}
+
+// Every character beyond ASCII as its \u escape, so that the page gets a one-byte string; bytes
+// that are not UTF-8 become U+FFFD, one for each byte that starts no whole sequence.
+TEST(AsciiJsonTest, EscapesEveryCharacterBeyondAscii)
+{
+    struct Case {
+        std::string json;
+        std::string ascii;
+    };
+    for (const auto& [json, ascii] : std::vector<Case> {
+             {R"(["a\"b\\c"])", R"(["a\"b\\c"])"},
+             {"[\"\xc3\xa9t\xc3\xa9\"]", R"(["\u00e9t\u00e9"])"},                   // two bytes
+             {"[\"\xe7\x85\xa7\xe7\x89\x87\"]", R"(["\u7167\u7247"])"},             // three bytes
+             {"[\"\xf0\x9f\x9a\x80\"]", R"(["\ud83d\ude80"])"},                      // a surrogate pair
+             {"[\"\xef\xbf\xbf\xf4\x8f\xbf\xbf\"]", R"(["\uffff\udbff\udfff"])"}, // the last of each
+             {"[\"a\xe2\x80\xae" "b\"]", R"(["a\u202eb"])"}, // "b" would be read as a hex digit
+             {"[\"\x80\"]", R"(["\ufffd"])"},                         // a lone continuation byte
+             {"[\"\xe7\x85\"]", R"(["\ufffd\ufffd"])"},             // cut short
+             {"[\"\xe7\x85", R"(["\ufffd\ufffd)"},                    // cut short at the end
+             {"[\"\xc0\xaf\"]", R"(["\ufffd\ufffd"])"},             // overlong
+             {"[\"\xed\xa0\x80\"]", R"(["\ufffd\ufffd\ufffd"])"}, // a surrogate's own code
+             {"[\"\xf4\x90\x80\x80\"]", R"(["\ufffd\ufffd\ufffd\ufffd"])"}, // beyond U+10FFFF
+             {"[\"\xff\"]", R"(["\ufffd"])"},
+         }) {
+        SCOPED_TRACE(json);
+        EXPECT_EQ(holds_non_ascii(json), json != ascii);
+        EXPECT_EQ(ascii_json(json), ascii);
+    }
+}
+
+TEST(AsciiJsonTest, KeepsTheValue)
+{
+    const std::string json = "[{\"pathname\":\"/p/\xe7\x85\xa7 \\\"\xc3\xa9\\\\.jpg\",\"size\":1,"
+                             "\"exifData\":{\"Lens\":\"\xf0\x9f\x9a\x80 \xc2\xb5\"}},null]";
+    auto escaped = ascii_json(json);
+    EXPECT_FALSE(holds_non_ascii(escaped));
+    EXPECT_EQ(nlohmann::json::parse(escaped), nlohmann::json::parse(json));
 }
 
 TEST(TransportScriptTest, CarriesTheKeyAndTheHandlerName)

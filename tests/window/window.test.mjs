@@ -73,6 +73,16 @@ describe('the window', () => {
       assert.equal(text.size, 3);
     });
 
+    // Names beyond ASCII travel escaped; the page must hold them as they are on disk.
+    it('answers names beyond ASCII exactly', async () => {
+      const names = ['été.txt', '照片 2403.jpg', '🚀 launch.txt', 'photo\u202Egpj.exe', 'a "b" \\ c.txt', 'plain.txt'];
+      const shown = makeFolder(driver.home, 'noms-été', Object.fromEntries(names.map((name) => [name, 'x'])));
+      const answer = await invoke(session, 'get_files_from_dir', { dirPath: shown });
+      assert.equal(answer.ok, true);
+      assert.deepEqual(answer.value.map((record) => record.filename).sort(), [...names].sort());
+      for (const record of answer.value) assert.equal(record.pathname, path.join(shown, record.filename));
+    });
+
     it('renames on disk and answers with the new paths', async () => {
       const old = path.join(folder, 'b.txt');
       const renamed = path.join(folder, 'c.txt');

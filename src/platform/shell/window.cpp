@@ -1,5 +1,6 @@
 #include "platform/shell/window.hpp"
 
+#include "platform/shell/ascii_json.hpp"
 #include "platform/shell/page_message.hpp"
 #include "platform/shell/schemes.hpp"
 #include "platform/shell/transport_script.hpp"
@@ -16,20 +17,23 @@ bool on_own_origin(std::string_view uri)
     return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
-// A resolution goes as the result's JSON text, one string that the page parses once: against a
-// value built from the JSON here (jsc_value_new_from_json), which the page would get without
-// parsing, the string arrives several times sooner, since WebKit clones a value's whole object
-// tree across the processes but a string in one piece. JSC reads the text where it lies, so the
-// string it makes is the only copy on this side.
+// A resolution goes as the result's JSON text, one string that the page parses once. Against it,
+// for a listing of 10,000 files (3 MB): a value built from the JSON here (jsc_value_new_from_json)
+// took several times as long to be cloned into the web process, and a body that the page fetched
+// from the app's scheme came no sooner, WebKit passing it on 8 KB at a time. A text beyond ASCII
+// is escaped first, so that JSC holds one byte a character rather than two: half as much to
+// convert, to clone across the processes and to parse. JSC reads the text where it lies.
 GObjectPtr<JSCValue> page_reply_value(JSCContext* context, CommandAnswer answer)
 {
-    if (answer.kind == CommandAnswer::Kind::resolve) {
-        GBytes* bytes = g_bytes_new_static(answer.json.data(), answer.json.size());
-        auto string = GObjectPtr<JSCValue>::adopt(jsc_value_new_string_from_bytes(context, bytes));
-        g_bytes_unref(bytes);
-        return string;
-    }
-    return GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, write_rejection_reply(answer.json).c_str()));
+    if (answer.kind == CommandAnswer::Kind::reject)
+        return GObjectPtr<JSCValue>::adopt(
+            jsc_value_new_from_json(context, write_rejection_reply(answer.json).c_str()));
+    if (holds_non_ascii(answer.json))
+        answer.json = ascii_json(answer.json);
+    GBytes* bytes = g_bytes_new_static(answer.json.data(), answer.json.size());
+    auto string = GObjectPtr<JSCValue>::adopt(jsc_value_new_string_from_bytes(context, bytes));
+    g_bytes_unref(bytes);
+    return string;
 }
 
 Result<void> check_config(const WindowConfig& config)
