@@ -46,6 +46,30 @@ constexpr std::array<FactSource, 8> image_facts { {
     { &ExifData::iso, TagGroup::exif, tags::photographic_sensitivity, "PhotographicSensitivity" },
 } };
 
+// Only the fields the facts come from are kept of a block's many.
+constexpr bool is_fact_source(const readers::TiffField& field)
+{
+    if (field.ifd_number != 0)
+        return false;
+    switch (field.tag) {
+    case tags::make:
+    case tags::model:
+        return field.group == TagGroup::tiff;
+    case tags::date_time_original:
+    case tags::lens_model:
+    case tags::focal_length_in_35mm_film:
+    case tags::f_number:
+    case tags::exposure_time:
+    case tags::photographic_sensitivity:
+        return field.group == TagGroup::exif;
+    default:
+        return false;
+    }
+}
+static_assert(std::ranges::all_of(image_facts, [](const FactSource& fact) {
+    return is_fact_source(readers::TiffField { 0, fact.group, fact.tag, 0, 0, 0, 0 });
+}));
+
 // A value too long for any name fails the file rather than vanishing: the page then shows why
 // the file has no metadata, and no rule works from a part of a value.
 std::string too_long(std::string_view name)
@@ -74,7 +98,7 @@ Result<ExifData> read_image(platform::FileReader& file, FirstRead& first)
 {
     readers::FileSource source(file);
     readers::BufferedReader reader(source, first.buffer, first.size);
-    auto record = TRY(readers::read_exif_record(reader, source));
+    auto record = TRY(readers::read_exif_record(reader, source, is_fact_source));
     ExifData data;
     for (auto const& fact : image_facts) {
         auto field = record.find(fact.group, fact.tag);

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace velmora::file_lib::readers {
@@ -54,19 +55,31 @@ struct Visit {
     TagGroup group;
     std::uint32_t stamp; // when it was last reached: of two directories of one kind, the later counts
     std::uint64_t fields; // that one reading of it gives, those of its sub-directories included
-    std::vector<std::uint32_t> subs; // the visits its pointers lead to, in entry order
+    std::pmr::vector<std::uint32_t> subs; // the visits its pointers lead to, in entry order
 };
+
+// The walk's own bookkeeping lives in a buffer on the stack while a camera's few directories fit
+// there, so an ordinary block allocates nothing for it; a fan-out block goes on to the heap.
+constexpr std::size_t walk_arena_bytes = 2048;
+constexpr std::size_t typical_visit_count = 8;
 
 class TiffParser {
 public:
-    TiffParser(const TiffBlock& block, ByteOrder order)
+    TiffParser(const TiffBlock& block, ByteOrder order, FieldFilter keep)
         : m_block(block)
         , m_order(order)
+        , m_keep(keep)
+        , m_field_visits(&m_arena)
+        , m_visits(&m_arena)
+        , m_seen(&m_arena)
         , m_step_limit(max_walk_steps_per_entry_room * (block.size() / entry_bytes + 1))
     {
         // A camera's block holds a few dozen fields: room for them is made once.
-        m_fields.reserve(typical_field_count);
-        m_field_visits.reserve(typical_field_count);
+        if (!m_keep) {
+            m_fields.reserve(typical_field_count);
+            m_field_visits.reserve(typical_field_count);
+        }
+        m_visits.reserve(typical_visit_count);
         m_latest.fill(no_visit);
     }
 
@@ -138,7 +151,7 @@ private:
     std::uint32_t begin_visit(std::uint8_t number, TagGroup group)
     {
         auto index = static_cast<std::uint32_t>(m_visits.size());
-        m_visits.push_back({ number, group, ++m_clock, 0, {} });
+        m_visits.push_back({ number, group, ++m_clock, 0, std::pmr::vector<std::uint32_t>(&m_arena) });
         m_latest[bucket_of(number, group)] = index;
         return index;
     }
@@ -198,8 +211,12 @@ private:
         }
         bool repeats = repeats_last_pointer(field, value_offset, visit);
         if (!repeats) {
-            m_fields.push_back(field);
-            m_field_visits.push_back(visit);
+            ++m_listed;
+            m_last_listed = { visit, field.tag, field.type, field.count };
+            if (!m_keep || m_keep(field)) {
+                m_fields.push_back(field);
+                m_field_visits.push_back(visit);
+            }
         }
 
         for (auto const& sub : sub_directories) {
@@ -210,7 +227,7 @@ private:
             auto reached = TRY(reach_sub_directory(value_offset, number, sub.to));
             if (!repeats)
                 m_visits[visit].subs.push_back(reached);
-            m_last_pointer = { m_fields.size(), value_offset };
+            m_last_pointer = { m_listed, value_offset };
         }
         return {};
     }
@@ -220,10 +237,10 @@ private:
     // text, nor a step to replay.
     bool repeats_last_pointer(const TiffField& field, std::uint32_t value_offset, std::uint32_t visit) const
     {
-        if (field.type != type_long || field.count != 1 || m_fields.empty() || m_fields.size() != m_last_pointer.fields)
+        if (field.type != type_long || field.count != 1 || m_listed == 0 || m_listed != m_last_pointer.fields)
             return false;
-        auto const& last = m_fields.back();
-        return m_field_visits.back() == visit && last.tag == field.tag && last.type == type_long && last.count == 1
+        auto const& last = m_last_listed;
+        return last.visit == visit && last.tag == field.tag && last.type == type_long && last.count == 1
             && m_last_pointer.target == value_offset;
     }
 
@@ -262,13 +279,25 @@ private:
 
     const TiffBlock& m_block;
     ByteOrder m_order;
+    FieldFilter m_keep;
+    std::array<std::byte, walk_arena_bytes> m_arena_bytes; // left uninitialised: the arena hands it out
+    std::pmr::monotonic_buffer_resource m_arena { m_arena_bytes.data(), m_arena_bytes.size() };
     std::vector<TiffField> m_fields;
-    std::vector<std::uint32_t> m_field_visits; // beside m_fields: the visit each field was read in
-    std::vector<Visit> m_visits;
-    std::unordered_map<std::uint64_t, std::uint32_t> m_seen; // sub-directories by offset, image and group
+    std::pmr::vector<std::uint32_t> m_field_visits; // beside m_fields: the visit each field was read in
+    std::pmr::vector<Visit> m_visits;
+    std::pmr::unordered_map<std::uint64_t, std::uint32_t> m_seen; // sub-directories by offset, image and group
+    // The last field a reading of every pointer lists, kept or not: a pointer entry right behind
+    // it may repeat it.
+    struct LastListed {
+        std::uint32_t visit;
+        ExifTag tag;
+        std::uint16_t type;
+        std::uint32_t count;
+    } m_last_listed {};
+    std::size_t m_listed = 0;
     std::array<std::uint32_t, bucket_count> m_latest {}; // the visit last reached, by image and group
     struct LastPointer {
-        std::size_t fields; // how many fields there were once it was followed
+        std::size_t fields; // how many fields were listed once it was followed
         std::uint32_t target;
     } m_last_pointer {};
     std::uint32_t m_clock = 0;
@@ -329,7 +358,7 @@ Result<Bytes> TiffBlock::read(std::uint64_t offset, std::size_t count, std::vect
     return Bytes(scratch);
 }
 
-Result<ExifRecord> parse_tiff(TiffBlock block)
+Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep)
 {
     if (block.size() < header_bytes)
         return fail(errors::truncated_tiff_header);
@@ -349,13 +378,13 @@ Result<ExifRecord> parse_tiff(TiffBlock block)
         return fail(errors::invalid_forty_two);
     auto first_offset = *cursor.u32();
 
-    TiffParser parser(block, order);
+    TiffParser parser(block, order, keep);
     TRY(parser.parse_chain(first_offset));
     auto fields = parser.take_fields();
     return ExifRecord(std::move(block), order, std::move(fields));
 }
 
-Result<ExifRecord> parse_tiff(std::vector<std::byte> block) { return parse_tiff(TiffBlock(std::move(block))); }
+Result<ExifRecord> parse_tiff(std::vector<std::byte> block, FieldFilter keep) { return parse_tiff(TiffBlock(std::move(block)), keep); }
 
 const TiffField* ExifRecord::find(TagGroup group, ExifTag tag) const
 {

@@ -114,7 +114,11 @@ inline constexpr std::uint64_t max_walk_steps_per_entry_room = 8;
 // TIFF offsets are 32-bit (TIFF 6.0, section 2), so nothing past 4 GiB can be part of a block.
 inline constexpr std::uint64_t max_tiff_block_bytes = std::uint64_t { 1 } << 32;
 
-Result<ExifRecord> parse_tiff(TiffBlock block);
-Result<ExifRecord> parse_tiff(std::vector<std::byte> block);
+// Which fields a record keeps, for a caller that looks up a few tags only; the walk and every
+// check of the block are the same whatever it keeps. None keeps every field.
+using FieldFilter = bool (*)(const TiffField& field);
+
+Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep = nullptr);
+Result<ExifRecord> parse_tiff(std::vector<std::byte> block, FieldFilter keep = nullptr);
 
 } // namespace velmora::file_lib::readers
