@@ -32,12 +32,10 @@ void join_path(std::string& path, std::string_view dir_path, std::string_view na
 // Fills the record in place, so that its texts keep their storage from one file to the next.
 void fill_record(FileData& record, const FileAttributes& attributes, Result<platform::FileReader> file)
 {
-    auto outcome = file_lib::read_exif_data(std::move(file));
+    file_lib::read_exif_data(std::move(file), record.exif_error, record.exif_data);
     record.filename.assign(file_name_view(record.pathname));
     record.created = get_created_time(attributes);
     record.size = attributes.size;
-    record.exif_error = std::move(outcome.exif_error);
-    record.exif_data = std::move(outcome.exif_data);
 }
 
 // One pass over the folder. Each entry is told apart by its name first (not UTF-8, hidden,
