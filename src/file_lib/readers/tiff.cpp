@@ -24,6 +24,7 @@ constexpr std::uint16_t type_long = 4;
 constexpr std::uint16_t type_undefined = 7;
 constexpr std::uint16_t type_ifd = 13; // TIFF Technical Note 1: a LONG that points at a directory
 constexpr std::size_t typical_field_count = 64;
+constexpr std::size_t typical_kept_count = 16; // when a filter keeps a few tags
 
 // Element sizes of the TIFF 6.0 field types 1 to 12 (section 2, "Types"); 0 for any other code.
 constexpr std::array<std::uint8_t, 13> type_sizes { 0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8 };
@@ -43,6 +44,11 @@ constexpr std::array<SubDirectory, 3> sub_directories { {
     { tags::gps_ifd_pointer, TagGroup::tiff, TagGroup::gps },
     { tags::interoperability_ifd_pointer, TagGroup::exif, TagGroup::interop },
 } };
+
+constexpr bool is_pointer_tag(ExifTag tag)
+{
+    return std::ranges::any_of(sub_directories, [tag](const SubDirectory& sub) { return sub.pointer == tag; });
+}
 
 // Fields are known by image number and group, so directories are of one kind for each pair.
 constexpr std::size_t group_count = 4; // tiff, Exif, GPS, Interop
@@ -68,6 +74,7 @@ public:
     TiffParser(const TiffBlock& block, ByteOrder order, FieldFilter keep)
         : m_block(block)
         , m_order(order)
+        , m_swapped((order == ByteOrder::big) != (std::endian::native == std::endian::big))
         , m_keep(keep)
         , m_field_visits(&m_arena)
         , m_visits(&m_arena)
@@ -75,10 +82,9 @@ public:
         , m_step_limit(max_walk_steps_per_entry_room * (block.size() / entry_bytes + 1))
     {
         // A camera's block holds a few dozen fields: room for them is made once.
-        if (!m_keep) {
-            m_fields.reserve(typical_field_count);
-            m_field_visits.reserve(typical_field_count);
-        }
+        auto fields = m_keep ? typical_kept_count : typical_field_count;
+        m_fields.reserve(fields);
+        m_field_visits.reserve(fields);
         m_visits.reserve(typical_visit_count);
         m_latest.fill(no_visit);
     }
@@ -120,10 +126,12 @@ private:
         std::uint32_t next;
     };
 
-    std::uint32_t u32_at(Bytes bytes, std::size_t at) const
+    // The caller has checked that the bytes lie within what was read.
+    template<typename Number> Number number_at(const std::byte* at) const
     {
-        ByteCursor cursor(bytes.subspan(at, 4), m_order);
-        return *cursor.u32();
+        Number value;
+        std::memcpy(&value, at, sizeof value);
+        return m_swapped ? std::byteswap(value) : value;
     }
 
     static std::size_t bucket_of(std::uint8_t number, TagGroup group) { return number * group_count + static_cast<std::size_t>(group); }
@@ -180,28 +188,26 @@ private:
         auto read_size = static_cast<std::size_t>(entries_size + (has_next ? next_offset_bytes : 0));
         auto entries = TRY(m_block.read(entries_start, read_size, scratch, errors::truncated_ifd));
         for (std::size_t i = 0; i < count; ++i)
-            TRY(parse_entry(entries.subspan(i * entry_bytes, entry_bytes), entries_start + i * entry_bytes, visit));
+            TRY(parse_entry(entries.data() + i * entry_bytes, entries_start + i * entry_bytes, visit, number, group));
         if (!has_next)
             return fail(errors::truncated_next_ifd);
         m_visits[visit].fields = m_field_count - fields_before;
-        return Directory { visit, u32_at(entries, static_cast<std::size_t>(entries_size)) };
+        return Directory { visit, number_at<std::uint32_t>(entries.data() + entries_size) };
     }
 
-    Result<void> parse_entry(Bytes entry, std::uint64_t at, std::uint32_t visit)
+    // entry points at the entry's 12 bytes; at is where they stand in the block.
+    Result<void> parse_entry(const std::byte* entry, std::uint64_t at, std::uint32_t visit, std::uint8_t number, TagGroup group)
     {
         TRY(count_fields(1));
-        auto number = m_visits[visit].number;
-        auto group = m_visits[visit].group;
-        ByteCursor cursor(entry, m_order);
         TiffField field {};
         field.ifd_number = number;
         field.group = group;
-        field.tag = *cursor.u16();
-        field.type = *cursor.u16();
-        field.count = *cursor.u32();
+        field.tag = number_at<std::uint16_t>(entry);
+        field.type = number_at<std::uint16_t>(entry + 2);
+        field.count = number_at<std::uint32_t>(entry + 4);
         field.value_field_offset = at + 8;
         field.value_position = field.value_field_offset;
-        auto value_offset = *cursor.u32();
+        auto value_offset = number_at<std::uint32_t>(entry + 8);
         auto value_bytes = element_size(field.type) * field.count;
         if (value_bytes > inline_value_bytes) {
             auto size = m_block.size();
@@ -219,6 +225,8 @@ private:
             }
         }
 
+        if (!is_pointer_tag(field.tag))
+            return {};
         for (auto const& sub : sub_directories) {
             if (sub.from != group || sub.pointer != field.tag)
                 continue;
@@ -279,6 +287,7 @@ private:
 
     const TiffBlock& m_block;
     ByteOrder m_order;
+    bool m_swapped; // the block's byte order is not the machine's
     FieldFilter m_keep;
     std::array<std::byte, walk_arena_bytes> m_arena_bytes; // left uninitialised: the arena hands it out
     std::pmr::monotonic_buffer_resource m_arena { m_arena_bytes.data(), m_arena_bytes.size() };
