@@ -19,7 +19,7 @@ namespace {
     }
 
     // Printable ASCII stays, quote and backslash get a backslash, every other byte becomes \xNN.
-    void append_quoted_piece(std::string& out, const std::string& piece)
+    void append_quoted_piece(std::string& out, std::string_view piece)
     {
         out.push_back('"');
         for (char c : piece) {
@@ -78,6 +78,25 @@ namespace {
             append_quoted_piece(out, ascii.pieces[i]);
         }
     }
+
+} // namespace
+
+void append_ascii_general_text(std::string& out, std::string_view bytes, std::size_t limit)
+{
+    auto start = out.size();
+    bool first = true;
+    for_each_ascii_piece(bytes, [&](std::string_view piece) {
+        if (out.size() - start > limit)
+            return false;
+        if (!first)
+            out += separator;
+        first = false;
+        append_quoted_piece(out, piece);
+        return true;
+    });
+}
+
+namespace {
 
     void append_undefined_text(std::string& out, const UndefinedBytes& undefined, std::size_t limit)
     {

@@ -59,6 +59,29 @@ using ExifValue = std::variant<std::vector<std::uint8_t>, // 1 BYTE
 // alone, or on a date's first 19 bytes, give the same text as for the whole value.
 inline constexpr std::size_t max_value_elements = max_fact_text_bytes + 2;
 
+// Calls each with every piece of an ASCII entry's bytes, in order, as split_ascii splits them,
+// until each returns false.
+template<typename Each> void for_each_ascii_piece(std::string_view bytes, Each each)
+{
+    // TIFF 6.0 ends every ASCII string with a NUL, so the empty piece after a final zero byte is
+    // not a piece of its own; every other empty piece is kept.
+    if (bytes.empty())
+        return;
+    std::size_t start = 0;
+    while (true) {
+        auto zero = bytes.find('\0', start);
+        if (zero == std::string_view::npos) {
+            each(bytes.substr(start));
+            return;
+        }
+        if (!each(bytes.substr(start, zero - start)))
+            return;
+        start = zero + 1;
+        if (start == bytes.size())
+            return;
+    }
+}
+
 // Splits an ASCII entry's bytes into its pieces.
 AsciiPieces split_ascii(std::string_view bytes);
 

@@ -41,22 +41,36 @@ namespace {
             date_digit_positions, [&](std::size_t at) { return is_ascii_digit(piece[at]); });
     }
 
-    void append_date_text(std::string& out, const ExifValue& value, std::size_t limit)
+    // The date's own forms; false when the first piece has neither, for the general text.
+    bool append_date_form(std::string& out, std::string_view piece)
     {
-        auto ascii = std::get_if<AsciiPieces>(&value);
-        if (ascii == nullptr || ascii->pieces.empty())
-            return append_exif_general_text(out, value, limit);
-        std::string_view piece = ascii->pieces.front();
         if (is_blank_date(piece)) {
             out += unknown_text;
-            return;
+            return true;
         }
         if (!has_date_layout(piece))
-            return append_exif_general_text(out, value, limit);
+            return false;
         auto start = out.size();
         out += piece.substr(0, exif_date_length);
         out[start + 4] = '-';
         out[start + 7] = '-';
+        return true;
+    }
+
+    void append_date_text(std::string& out, const ExifValue& value, std::size_t limit)
+    {
+        auto ascii = std::get_if<AsciiPieces>(&value);
+        if (ascii == nullptr || ascii->pieces.empty() || !append_date_form(out, ascii->pieces.front()))
+            append_exif_general_text(out, value, limit);
+    }
+
+    // An ASCII value by its bytes: the date has its rule, every other tag takes the general text
+    // (the numeric rules of the others never hold for text).
+    void append_ascii_value_text(std::string& out, ExifTag tag, std::string_view bytes, std::size_t limit)
+    {
+        if (tag == tags::date_time_original && !bytes.empty() && append_date_form(out, bytes.substr(0, bytes.find('\0'))))
+            return;
+        append_ascii_general_text(out, bytes, limit);
     }
 
     template<typename Number> bool first_is_zero(const ExifValue& value)
@@ -149,16 +163,30 @@ namespace {
 
 // The bound holds for the text as the record carries it, after its quotation marks are trimmed.
 // The text is written with room for the marks, so that a text cut there is known to be too long.
+namespace {
+
+    template<typename Append> bool write_fact(std::string& out, ExifTag tag, Append append)
+    {
+        auto room = loses_quotes(tag) ? max_fact_text_bytes + max_trimmed_quotes : max_fact_text_bytes;
+        out.clear();
+        append(room);
+        if (out.size() > room)
+            return false;
+        if (loses_quotes(tag))
+            trim_quotes_in_place(out);
+        return out.size() <= max_fact_text_bytes;
+    }
+
+} // namespace
+
 bool write_exif_fact_text(std::string& out, ExifTag tag, const ExifValue& value)
 {
-    auto room = loses_quotes(tag) ? max_fact_text_bytes + max_trimmed_quotes : max_fact_text_bytes;
-    out.clear();
-    append_exif_value_text(out, tag, value, room);
-    if (out.size() > room)
-        return false;
-    if (loses_quotes(tag))
-        trim_quotes_in_place(out);
-    return out.size() <= max_fact_text_bytes;
+    return write_fact(out, tag, [&](std::size_t room) { append_exif_value_text(out, tag, value, room); });
+}
+
+bool write_ascii_fact_text(std::string& out, ExifTag tag, std::string_view bytes)
+{
+    return write_fact(out, tag, [&](std::size_t room) { append_ascii_value_text(out, tag, bytes, room); });
 }
 
 std::optional<std::string> exif_fact_text(ExifTag tag, const ExifValue& value)

@@ -100,6 +100,7 @@ Result<void> read_image(platform::FileReader& file, FirstRead& first, ExifData& 
     readers::FileSource source(file);
     readers::BufferedReader reader(source, first.buffer, first.size);
     auto record = TRY(readers::read_exif_record(reader, source, is_fact_source));
+    std::vector<std::byte> scratch;
     for (auto const& fact : image_facts) {
         auto& slot = data.*fact.slot;
         auto field = record.find(fact.group, fact.tag);
@@ -107,10 +108,13 @@ Result<void> read_image(platform::FileReader& file, FirstRead& first, ExifData& 
             slot.reset();
             continue;
         }
-        auto value = TRY(record.read_value(*field));
         if (!slot)
             slot.emplace();
-        if (!write_exif_fact_text(*slot, fact.tag, value))
+        // Text, the most common kind, is written from its bytes; other values are decoded first.
+        bool written = field->type == readers::tiff_type_ascii
+            ? write_ascii_fact_text(*slot, fact.tag, TRY(record.read_ascii(*field, scratch)))
+            : write_exif_fact_text(*slot, fact.tag, TRY(record.read_value(*field)));
+        if (!written)
             return fail(too_long(fact.name));
     }
     return {};

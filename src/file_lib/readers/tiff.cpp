@@ -19,7 +19,7 @@ constexpr std::size_t count_bytes = 2;
 constexpr std::size_t entry_bytes = 12;
 constexpr std::size_t next_offset_bytes = 4;
 constexpr std::size_t inline_value_bytes = 4;
-constexpr std::uint16_t type_ascii = 2;
+constexpr std::uint16_t type_ascii = tiff_type_ascii;
 constexpr std::uint16_t type_long = 4;
 constexpr std::uint16_t type_undefined = 7;
 constexpr std::uint16_t type_ifd = 13; // TIFF Technical Note 1: a LONG that points at a directory
@@ -418,6 +418,12 @@ ExifValue ExifRecord::value_of(const TiffField& field) const
     if (!value)
         return UnknownType { field.type, field.count, field.value_field_offset };
     return std::move(*value);
+}
+
+Result<std::string_view> ExifRecord::read_ascii(const TiffField& field, std::vector<std::byte>& scratch) const
+{
+    auto count = static_cast<std::size_t>(std::min<std::uint64_t>(field.count, max_value_elements));
+    return as_text(TRY(m_block.read(field.value_position, count, scratch, errors::truncated_field_value)));
 }
 
 // Every value's bytes were checked to lie within the block when its entry was read. Only the
