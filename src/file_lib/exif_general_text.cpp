@@ -19,21 +19,27 @@ namespace {
     }
 
     // Printable ASCII stays, quote and backslash get a backslash, every other byte becomes \xNN.
+    // Runs of bytes that stay as they are are appended whole.
     void append_quoted_piece(std::string& out, std::string_view piece)
     {
         out.push_back('"');
-        for (char c : piece) {
+        std::size_t run = 0;
+        for (std::size_t at = 0; at < piece.size(); ++at) {
+            char c = piece[at];
             auto byte = static_cast<std::uint8_t>(c);
+            if (byte >= 0x20 && byte <= 0x7E && c != '"' && c != '\\')
+                continue;
+            out.append(piece.substr(run, at - run));
+            run = at + 1;
             if (c == '"' || c == '\\') {
                 out.push_back('\\');
-                out.push_back(c);
-            } else if (byte >= 0x20 && byte <= 0x7E) {
                 out.push_back(c);
             } else {
                 out += "\\x";
                 append_hex_byte(out, byte);
             }
         }
+        out.append(piece.substr(run));
         out.push_back('"');
     }
 
