@@ -24,6 +24,19 @@ namespace {
         return plain;
     }();
 
+    // Whether any of the eight bytes at from needs an escape: a control character, the quotation
+    // mark or the backslash. Each test of a byte is exact for the word as a whole.
+    bool needs_escape(const char* from)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        auto has_zero = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+        auto below_space = (word - ones * 0x20) & ~word & highs;
+        return (below_space | has_zero(word ^ (ones * '"')) | has_zero(word ^ (ones * '\\'))) != 0;
+    }
+
     // The short escapes of RFC 8259, section 7, for the control characters that have one.
     std::string_view short_escape(char c)
     {
@@ -76,7 +89,11 @@ namespace {
             byte('"');
             const char* run = text.data();
             const char* const end = run + text.size();
-            for (const char* at = run; at != end; ++at) {
+            const char* at = run;
+            // Eight bytes at a time while none of them needs an escape, as in nearly every path.
+            while (end - at >= 8 && !needs_escape(at))
+                at += 8;
+            for (; at != end; ++at) {
                 auto code = static_cast<unsigned char>(*at);
                 if (plain_byte[code])
                     continue;
