@@ -65,7 +65,7 @@ namespace {
     }
 
     // Each writer appends to out and counts its limit from where it began.
-    template<typename Element> void append_joined(std::string& out, const std::vector<Element>& elements, std::size_t limit)
+    template<typename Element> void append_joined(std::string& out, const SmallNumbers<Element>& elements, std::size_t limit)
     {
         auto start = out.size();
         for (std::size_t i = 0; i < elements.size() && out.size() - start <= limit; ++i) {

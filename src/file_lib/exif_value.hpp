@@ -1,6 +1,7 @@
 #pragma once
 
 #include "file_lib/exif_data.hpp"
+#include "file_lib/small_numbers.hpp"
 
 #include <cstdint>
 #include <string>
@@ -38,18 +39,18 @@ struct UnknownType {
     std::uint64_t value_offset; // of the entry's four-byte value field, from the TIFF header
 };
 
-using ExifValue = std::variant<std::vector<std::uint8_t>, // 1 BYTE
+using ExifValue = std::variant<SmallNumbers<std::uint8_t>, // 1 BYTE
     AsciiPieces, // 2 ASCII
-    std::vector<std::uint16_t>, // 3 SHORT
-    std::vector<std::uint32_t>, // 4 LONG
-    std::vector<Rational>, // 5 RATIONAL
-    std::vector<std::int8_t>, // 6 SBYTE
+    SmallNumbers<std::uint16_t>, // 3 SHORT
+    SmallNumbers<std::uint32_t>, // 4 LONG
+    SmallNumbers<Rational>, // 5 RATIONAL
+    SmallNumbers<std::int8_t>, // 6 SBYTE
     UndefinedBytes, // 7 UNDEFINED
-    std::vector<std::int16_t>, // 8 SSHORT
-    std::vector<std::int32_t>, // 9 SLONG
-    std::vector<SRational>, // 10 SRATIONAL
-    std::vector<float>, // 11 FLOAT
-    std::vector<double>, // 12 DOUBLE
+    SmallNumbers<std::int16_t>, // 8 SSHORT
+    SmallNumbers<std::int32_t>, // 9 SLONG
+    SmallNumbers<SRational>, // 10 SRATIONAL
+    SmallNumbers<float>, // 11 FLOAT
+    SmallNumbers<double>, // 12 DOUBLE
     UnknownType>;
 
 // How many elements of a value are read (bytes of ASCII and UNDEFINED). Each element gives at

@@ -75,7 +75,7 @@ namespace {
 
     template<typename Number> bool first_is_zero(const ExifValue& value)
     {
-        auto numbers = std::get_if<std::vector<Number>>(&value);
+        auto numbers = std::get_if<SmallNumbers<Number>>(&value);
         return numbers != nullptr && !numbers->empty() && numbers->front() == 0;
     }
 
@@ -90,7 +90,7 @@ namespace {
         append_exif_general_text(out, value, limit);
     }
 
-    template<typename Fraction> void append_quotients(std::string& out, const std::vector<Fraction>& fractions, std::size_t limit)
+    template<typename Fraction> void append_quotients(std::string& out, const SmallNumbers<Fraction>& fractions, std::size_t limit)
     {
         auto start = out.size();
         for (std::size_t i = 0; i < fractions.size() && out.size() - start <= limit; ++i) {
@@ -103,9 +103,9 @@ namespace {
 
     void append_f_number_text(std::string& out, const ExifValue& value, std::size_t limit)
     {
-        if (auto rationals = std::get_if<std::vector<Rational>>(&value))
+        if (auto rationals = std::get_if<SmallNumbers<Rational>>(&value))
             return append_quotients(out, *rationals, limit);
-        if (auto srationals = std::get_if<std::vector<SRational>>(&value))
+        if (auto srationals = std::get_if<SmallNumbers<SRational>>(&value))
             return append_quotients(out, *srationals, limit);
         append_exif_general_text(out, value, limit);
     }
@@ -113,7 +113,7 @@ namespace {
     // Exposure times below a second read as the photographer's "1/x".
     void append_exposure_time_text(std::string& out, const ExifValue& value, std::size_t limit)
     {
-        auto rationals = std::get_if<std::vector<Rational>>(&value);
+        auto rationals = std::get_if<SmallNumbers<Rational>>(&value);
         if (rationals == nullptr || rationals->empty())
             return append_exif_general_text(out, value, limit);
         auto [n, d] = rationals->front();

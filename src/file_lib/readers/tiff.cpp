@@ -317,9 +317,9 @@ private:
 };
 
 template<typename T>
-std::vector<T> read_elements(ByteCursor& cursor, std::size_t count, auto read_one)
+SmallNumbers<T> read_elements(ByteCursor& cursor, std::size_t count, auto read_one)
 {
-    std::vector<T> elements;
+    SmallNumbers<T> elements;
     elements.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         elements.push_back(read_one(cursor));
