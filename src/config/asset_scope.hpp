@@ -46,8 +46,8 @@ public:
     bool allows(std::string_view path) const;
 
 private:
-    // Each admission's bytes, kept whole: the set's views point into them, and a vector's
-    // storage stays where it is when the vector moves.
+    // The bytes of each admission's new paths: the set points into them, and a vector's storage
+    // stays where it is when the vector moves.
     std::vector<std::vector<char>> m_blocks;
     PathSet m_resolved;
 };
