@@ -1,6 +1,7 @@
 // The least work a listing or a batch rename can do, for run.sh to compare against.
 //   listing_floor list DIR       readdir, then open, statx (size, birth time), read the first
-//                                16 KiB (as velmora's first read) and close each file
+//                                16 KiB (as velmora's first read), the rest of an Exif segment or
+//                                a movie box past them, and close each file
 //   listing_floor list64 DIR     the former floor: open, read the first 64 KiB, close; no statx
 //   listing_floor rename LIST    LIST holds lines "old<TAB>temp<TAB>new": first the check of every
 //                                new path that is no old path of the batch, then two passes of rename(2)

@@ -3,7 +3,9 @@
 # work the system allows for them, on warm cache.
 #
 # The floor of a listing: readdir, then for each file open, statx (size and birth time), read the
-# first 16 KiB (velmora's first read; the whole of a smaller file) and close. The former floor
+# first 16 KiB (velmora's first read; the whole of a smaller file), then what no reader can do
+# without past it (the rest of a JPEG's Exif segment, a video's movie box behind its media data),
+# and close: the same reads of the same bytes as velmora's. The former floor
 # (open, read 64 KiB, close, no statx) is kept as a second column, "vs 64K". The floor of a rename:
 # the check of every new path that is no old path of the batch, then two passes of rename(2).
 #

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace velmora::config {
 
@@ -24,8 +25,15 @@ bool is_plain_name(std::string_view name) { return !name.empty() && name != "." 
 
 } // namespace
 
+void AssetScope::Admission::reserve(std::size_t paths, std::size_t bytes)
+{
+    m_bytes.reserve(m_bytes.size() + bytes + paths);
+}
+
 void AssetScope::Admission::add(std::string_view path)
 {
+    if (path.find('\0') != std::string_view::npos)
+        return;
     auto slash = path.rfind('/');
     if (slash != std::string_view::npos && slash > 0 && is_plain_name(path.substr(slash + 1))) {
         auto parent = path.substr(0, slash);
@@ -34,31 +42,59 @@ void AssetScope::Admission::add(std::string_view path)
             m_last_parent_resolved = resolve(m_last_parent).value_or(std::string());
         }
         if (!m_last_parent_resolved.empty()) {
-            auto name = path.substr(slash + 1);
-            std::string candidate;
-            candidate.reserve(m_last_parent_resolved.size() + 1 + name.size());
-            candidate.append(m_last_parent_resolved);
-            if (candidate != "/")
-                candidate += '/';
-            candidate.append(name);
+            auto start = m_bytes.size();
+            append(m_last_parent_resolved);
+            if (m_last_parent_resolved != "/")
+                m_bytes.push_back('/');
+            append(path.substr(slash + 1));
+            m_bytes.push_back('\0');
             // Only a name that is no link resolves to itself inside its resolved folder.
             struct stat info {};
-            if (m_origin == Origin::folder_entry || (lstat(candidate.c_str(), &info) == 0 && !S_ISLNK(info.st_mode))) {
-                m_resolved.push_back(std::move(candidate));
+            if (m_origin == Origin::folder_entry || (lstat(m_bytes.data() + start, &info) == 0 && !S_ISLNK(info.st_mode))) {
+                ++m_paths;
                 return;
             }
+            m_bytes.resize(start);
         }
     }
-    if (auto real = resolve(std::string(path)))
-        m_resolved.push_back(std::move(*real));
+    if (auto real = resolve(std::string(path))) {
+        append(*real);
+        m_bytes.push_back('\0');
+        ++m_paths;
+    }
 }
 
 void AssetScope::admit(Admission&& admission)
 {
-    m_resolved.reserve(m_resolved.size() + admission.m_resolved.size());
-    for (auto& path : admission.m_resolved)
-        m_resolved.insert(std::move(path));
-    admission.m_resolved.clear();
+    auto bytes = std::move(admission.m_bytes);
+    auto paths = std::exchange(admission.m_paths, 0);
+    admission.m_bytes.clear();
+    if (paths == 0)
+        return;
+    m_resolved.reserve(paths);
+    std::size_t kept = 0;
+    for (const char* at = bytes.data(); at < bytes.data() + bytes.size();) {
+        std::string_view path(at);
+        if (m_resolved.insert(path))
+            kept += path.size() + 1;
+        at += path.size() + 1;
+    }
+    if (kept == bytes.size()) {
+        m_blocks.push_back(std::move(bytes));
+        return;
+    }
+    // A folder listed again admits mostly paths already held: keep only the new ones' bytes.
+    if (kept == 0)
+        return;
+    std::vector<char> block;
+    block.reserve(kept);
+    m_resolved.rebase(bytes.data(), bytes.data() + bytes.size(), [&block](std::string_view path) {
+        auto start = block.size();
+        block.insert(block.end(), path.begin(), path.end());
+        block.push_back('\0');
+        return std::string_view(block.data() + start, path.size());
+    });
+    m_blocks.push_back(std::move(block));
 }
 
 void AssetScope::admit(std::string_view path, Origin origin)

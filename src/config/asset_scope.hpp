@@ -1,8 +1,9 @@
 #pragma once
 
+#include "config/path_set.hpp"
+
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace velmora::config {
@@ -19,20 +20,25 @@ public:
     class Admission {
     public:
         explicit Admission(Origin origin) : m_origin(origin) { }
-        void reserve(std::size_t paths) { m_resolved.reserve(paths); }
+        // Room for paths of about bytes in all, resolved folders being of the given ones' length.
+        void reserve(std::size_t paths, std::size_t bytes);
         void add(std::string_view path);
 
     private:
         friend class AssetScope;
+        void append(std::string_view bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); }
+
         Origin m_origin;
-        std::vector<std::string> m_resolved;
+        // The resolved paths one after another, each ended by a NUL, which no path holds.
+        std::vector<char> m_bytes;
+        std::size_t m_paths = 0;
         // A listing admits thousands of files from one folder: resolve that folder once per run of them.
         std::string m_last_parent;
         std::string m_last_parent_resolved;
     };
 
-    // Admits every path of admission, making room for them once; their texts move into the scope,
-    // and admission is left holding none.
+    // Admits every path of admission, making room for them once; their bytes move into the scope
+    // as one block, and admission is left holding none.
     void admit(Admission&& admission);
     // Admits one path the listing answered with.
     void admit(std::string_view path, Origin origin = Origin::given_path);
@@ -40,7 +46,10 @@ public:
     bool allows(std::string_view path) const;
 
 private:
-    std::unordered_set<std::string> m_resolved;
+    // The bytes of each admission's new paths: the set points into them, and a vector's storage
+    // stays where it is when the vector moves.
+    std::vector<std::vector<char>> m_blocks;
+    PathSet m_resolved;
 };
 
 } // namespace velmora::config

@@ -2,6 +2,7 @@
 
 #include "file_lib/shortest_decimal.hpp"
 
+#include <charconv>
 #include <type_traits>
 
 namespace velmora::file_lib {
@@ -18,62 +19,97 @@ namespace {
     }
 
     // Printable ASCII stays, quote and backslash get a backslash, every other byte becomes \xNN.
-    void append_quoted_piece(std::string& out, const std::string& piece)
+    // Runs of bytes that stay as they are are appended whole.
+    void append_quoted_piece(std::string& out, std::string_view piece)
     {
         out.push_back('"');
-        for (char c : piece) {
+        std::size_t run = 0;
+        for (std::size_t at = 0; at < piece.size(); ++at) {
+            char c = piece[at];
             auto byte = static_cast<std::uint8_t>(c);
+            if (byte >= 0x20 && byte <= 0x7E && c != '"' && c != '\\')
+                continue;
+            out.append(piece.substr(run, at - run));
+            run = at + 1;
             if (c == '"' || c == '\\') {
                 out.push_back('\\');
-                out.push_back(c);
-            } else if (byte >= 0x20 && byte <= 0x7E) {
                 out.push_back(c);
             } else {
                 out += "\\x";
                 append_hex_byte(out, byte);
             }
         }
+        out.append(piece.substr(run));
         out.push_back('"');
+    }
+
+    template<typename Integer> void append_integer(std::string& out, Integer number)
+    {
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        out.append(digits, end);
     }
 
     template<typename Element> void append_element(std::string& out, const Element& element)
     {
-        if constexpr (std::is_same_v<Element, Rational> || std::is_same_v<Element, SRational>)
-            out += std::to_string(element.numerator) + "/" + std::to_string(element.denominator);
-        else if constexpr (std::is_floating_point_v<Element>)
-            out += shortest_decimal(element);
-        else
-            out += std::to_string(element);
+        if constexpr (std::is_same_v<Element, Rational> || std::is_same_v<Element, SRational>) {
+            append_integer(out, element.numerator);
+            out.push_back('/');
+            append_integer(out, element.denominator);
+        } else if constexpr (std::is_floating_point_v<Element>) {
+            append_shortest_decimal(out, element);
+        } else {
+            // Widened, so that a BYTE or SBYTE is written as its number, as std::to_string does.
+            append_integer(out, static_cast<std::conditional_t<std::is_signed_v<Element>, long long, unsigned long long>>(element));
+        }
     }
 
-    template<typename Element> std::string joined(const std::vector<Element>& elements, std::size_t limit)
+    // Each writer appends to out and counts its limit from where it began.
+    template<typename Element> void append_joined(std::string& out, const SmallNumbers<Element>& elements, std::size_t limit)
     {
-        std::string out;
-        for (std::size_t i = 0; i < elements.size() && out.size() <= limit; ++i) {
+        auto start = out.size();
+        for (std::size_t i = 0; i < elements.size() && out.size() - start <= limit; ++i) {
             if (i > 0)
                 out += separator;
             append_element(out, elements[i]);
         }
-        return out;
     }
 
-    std::string ascii_text(const AsciiPieces& ascii, std::size_t limit)
+    void append_ascii_text(std::string& out, const AsciiPieces& ascii, std::size_t limit)
     {
-        std::string out;
-        for (std::size_t i = 0; i < ascii.pieces.size() && out.size() <= limit; ++i) {
+        auto start = out.size();
+        for (std::size_t i = 0; i < ascii.pieces.size() && out.size() - start <= limit; ++i) {
             if (i > 0)
                 out += separator;
             append_quoted_piece(out, ascii.pieces[i]);
         }
-        return out;
     }
 
-    std::string undefined_text(const UndefinedBytes& undefined, std::size_t limit)
+} // namespace
+
+void append_ascii_general_text(std::string& out, std::string_view bytes, std::size_t limit)
+{
+    auto start = out.size();
+    bool first = true;
+    for_each_ascii_piece(bytes, [&](std::string_view piece) {
+        if (out.size() - start > limit)
+            return false;
+        if (!first)
+            out += separator;
+        first = false;
+        append_quoted_piece(out, piece);
+        return true;
+    });
+}
+
+namespace {
+
+    void append_undefined_text(std::string& out, const UndefinedBytes& undefined, std::size_t limit)
     {
-        std::string out = "0x";
-        for (std::size_t i = 0; i < undefined.bytes.size() && out.size() <= limit; ++i)
+        auto start = out.size();
+        out += "0x";
+        for (std::size_t i = 0; i < undefined.bytes.size() && out.size() - start <= limit; ++i)
             append_hex_byte(out, undefined.bytes[i]);
-        return out;
     }
 
     std::string unknown_text(const UnknownType& unknown)
@@ -90,21 +126,28 @@ namespace {
 
 } // namespace
 
-std::string exif_general_text(const ExifValue& value, std::size_t limit)
+void append_exif_general_text(std::string& out, const ExifValue& value, std::size_t limit)
 {
-    return std::visit(
-        [limit](const auto& alternative) -> std::string {
+    std::visit(
+        [&out, limit](const auto& alternative) {
             using Alternative = std::decay_t<decltype(alternative)>;
             if constexpr (std::is_same_v<Alternative, AsciiPieces>)
-                return ascii_text(alternative, limit);
+                append_ascii_text(out, alternative, limit);
             else if constexpr (std::is_same_v<Alternative, UndefinedBytes>)
-                return undefined_text(alternative, limit);
+                append_undefined_text(out, alternative, limit);
             else if constexpr (std::is_same_v<Alternative, UnknownType>)
-                return unknown_text(alternative);
+                out += unknown_text(alternative);
             else
-                return joined(alternative, limit);
+                append_joined(out, alternative, limit);
         },
         value);
+}
+
+std::string exif_general_text(const ExifValue& value, std::size_t limit)
+{
+    std::string text;
+    append_exif_general_text(text, value, limit);
+    return text;
 }
 
 } // namespace velmora::file_lib

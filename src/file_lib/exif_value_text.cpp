@@ -41,89 +41,114 @@ namespace {
             date_digit_positions, [&](std::size_t at) { return is_ascii_digit(piece[at]); });
     }
 
-    std::string date_text(const ExifValue& value, std::size_t limit)
+    // The date's own forms; false when the first piece has neither, for the general text.
+    bool append_date_form(std::string& out, std::string_view piece)
+    {
+        if (is_blank_date(piece)) {
+            out += unknown_text;
+            return true;
+        }
+        if (!has_date_layout(piece))
+            return false;
+        auto start = out.size();
+        out += piece.substr(0, exif_date_length);
+        out[start + 4] = '-';
+        out[start + 7] = '-';
+        return true;
+    }
+
+    void append_date_text(std::string& out, const ExifValue& value, std::size_t limit)
     {
         auto ascii = std::get_if<AsciiPieces>(&value);
-        if (ascii == nullptr || ascii->pieces.empty())
-            return exif_general_text(value, limit);
-        std::string_view piece = ascii->pieces.front();
-        if (is_blank_date(piece))
-            return unknown_text;
-        if (!has_date_layout(piece))
-            return exif_general_text(value, limit);
-        std::string text(piece.substr(0, exif_date_length));
-        text[4] = '-';
-        text[7] = '-';
-        return text;
+        if (ascii == nullptr || ascii->pieces.empty() || !append_date_form(out, ascii->pieces.front()))
+            append_exif_general_text(out, value, limit);
+    }
+
+    // An ASCII value by its bytes: the date has its rule, every other tag takes the general text
+    // (the numeric rules of the others never hold for text).
+    void append_ascii_value_text(std::string& out, ExifTag tag, std::string_view bytes, std::size_t limit)
+    {
+        if (tag == tags::date_time_original && !bytes.empty() && append_date_form(out, bytes.substr(0, bytes.find('\0'))))
+            return;
+        append_ascii_general_text(out, bytes, limit);
     }
 
     template<typename Number> bool first_is_zero(const ExifValue& value)
     {
-        auto numbers = std::get_if<std::vector<Number>>(&value);
+        auto numbers = std::get_if<SmallNumbers<Number>>(&value);
         return numbers != nullptr && !numbers->empty() && numbers->front() == 0;
     }
 
     // A 35 mm equivalent of 0 means the focal length is unknown (Exif 2.32, FocalLengthIn35mmFilm).
-    std::string focal_length_text(const ExifValue& value, std::size_t limit)
+    void append_focal_length_text(std::string& out, const ExifValue& value, std::size_t limit)
     {
         if (first_is_zero<std::uint8_t>(value) || first_is_zero<std::uint16_t>(value)
-            || first_is_zero<std::uint32_t>(value))
-            return unknown_text;
-        return exif_general_text(value, limit);
+            || first_is_zero<std::uint32_t>(value)) {
+            out += unknown_text;
+            return;
+        }
+        append_exif_general_text(out, value, limit);
     }
 
-    template<typename Fraction> std::string quotients(const std::vector<Fraction>& fractions, std::size_t limit)
+    template<typename Fraction> void append_quotients(std::string& out, const SmallNumbers<Fraction>& fractions, std::size_t limit)
     {
-        std::string out;
-        for (std::size_t i = 0; i < fractions.size() && out.size() <= limit; ++i) {
+        auto start = out.size();
+        for (std::size_t i = 0; i < fractions.size() && out.size() - start <= limit; ++i) {
             if (i > 0)
                 out += ", ";
-            out += shortest_decimal(
+            append_shortest_decimal(out,
                 static_cast<double>(fractions[i].numerator) / static_cast<double>(fractions[i].denominator));
         }
-        return out;
     }
 
-    std::string f_number_text(const ExifValue& value, std::size_t limit)
+    void append_f_number_text(std::string& out, const ExifValue& value, std::size_t limit)
     {
-        if (auto rationals = std::get_if<std::vector<Rational>>(&value))
-            return quotients(*rationals, limit);
-        if (auto srationals = std::get_if<std::vector<SRational>>(&value))
-            return quotients(*srationals, limit);
-        return exif_general_text(value, limit);
+        if (auto rationals = std::get_if<SmallNumbers<Rational>>(&value))
+            return append_quotients(out, *rationals, limit);
+        if (auto srationals = std::get_if<SmallNumbers<SRational>>(&value))
+            return append_quotients(out, *srationals, limit);
+        append_exif_general_text(out, value, limit);
     }
 
     // Exposure times below a second read as the photographer's "1/x".
-    std::string exposure_time_text(const ExifValue& value, std::size_t limit)
+    void append_exposure_time_text(std::string& out, const ExifValue& value, std::size_t limit)
     {
-        auto rationals = std::get_if<std::vector<Rational>>(&value);
+        auto rationals = std::get_if<SmallNumbers<Rational>>(&value);
         if (rationals == nullptr || rationals->empty())
-            return exif_general_text(value, limit);
+            return append_exif_general_text(out, value, limit);
         auto [n, d] = rationals->front();
         if (n < d) {
             if (n == 0)
-                return exif_general_text(value, limit);
-            return "1/" + shortest_decimal(static_cast<double>(d) / static_cast<double>(n));
+                return append_exif_general_text(out, value, limit);
+            out += "1/";
+            return append_shortest_decimal(out, static_cast<double>(d) / static_cast<double>(n));
         }
-        return shortest_decimal(static_cast<double>(n) / static_cast<double>(d));
+        append_shortest_decimal(out, static_cast<double>(n) / static_cast<double>(d));
+    }
+
+    void append_exif_value_text(std::string& out, ExifTag tag, const ExifValue& value, std::size_t limit)
+    {
+        switch (tag) {
+        case tags::date_time_original:
+            return append_date_text(out, value, limit);
+        case tags::focal_length_in_35mm_film:
+            return append_focal_length_text(out, value, limit);
+        case tags::f_number:
+            return append_f_number_text(out, value, limit);
+        case tags::exposure_time:
+            return append_exposure_time_text(out, value, limit);
+        default:
+            return append_exif_general_text(out, value, limit);
+        }
     }
 
 } // namespace
 
 std::string exif_value_text(ExifTag tag, const ExifValue& value, std::size_t limit)
 {
-    switch (tag) {
-    case tags::date_time_original:
-        return date_text(value, limit);
-    case tags::focal_length_in_35mm_film:
-        return focal_length_text(value, limit);
-    case tags::f_number:
-        return f_number_text(value, limit);
-    case tags::exposure_time:
-        return exposure_time_text(value, limit);
-    default:
-        return exif_general_text(value, limit);
-    }
+    std::string text;
+    append_exif_value_text(text, tag, value, limit);
+    return text;
 }
 
 namespace {
@@ -138,15 +163,36 @@ namespace {
 
 // The bound holds for the text as the record carries it, after its quotation marks are trimmed.
 // The text is written with room for the marks, so that a text cut there is known to be too long.
+namespace {
+
+    template<typename Append> bool write_fact(std::string& out, ExifTag tag, Append append)
+    {
+        auto room = loses_quotes(tag) ? max_fact_text_bytes + max_trimmed_quotes : max_fact_text_bytes;
+        out.clear();
+        append(room);
+        if (out.size() > room)
+            return false;
+        if (loses_quotes(tag))
+            trim_quotes_in_place(out);
+        return out.size() <= max_fact_text_bytes;
+    }
+
+} // namespace
+
+bool write_exif_fact_text(std::string& out, ExifTag tag, const ExifValue& value)
+{
+    return write_fact(out, tag, [&](std::size_t room) { append_exif_value_text(out, tag, value, room); });
+}
+
+bool write_ascii_fact_text(std::string& out, ExifTag tag, std::string_view bytes)
+{
+    return write_fact(out, tag, [&](std::size_t room) { append_ascii_value_text(out, tag, bytes, room); });
+}
+
 std::optional<std::string> exif_fact_text(ExifTag tag, const ExifValue& value)
 {
-    auto room = loses_quotes(tag) ? max_fact_text_bytes + max_trimmed_quotes : max_fact_text_bytes;
-    auto text = exif_value_text(tag, value, room);
-    if (text.size() > room)
-        return std::nullopt;
-    if (loses_quotes(tag))
-        text = trim_quotes(text);
-    if (text.size() > max_fact_text_bytes)
+    std::string text;
+    if (!write_exif_fact_text(text, tag, value))
         return std::nullopt;
     return text;
 }

@@ -16,5 +16,11 @@ std::string exif_value_text(ExifTag tag, const ExifValue& value, std::size_t lim
 // The ExifData text of a field: exif_value_text, and for Make, Model and LensModel without the
 // surrounding quotation marks. Nothing when that text is longer than max_fact_text_bytes.
 std::optional<std::string> exif_fact_text(ExifTag tag, const ExifValue& value);
+// The same written over out, whose storage is kept; false when the text is too long, and what
+// out then holds is no fact.
+bool write_exif_fact_text(std::string& out, ExifTag tag, const ExifValue& value);
+// write_exif_fact_text of an ASCII value given by its bytes (at most max_value_elements of them),
+// without splitting it into pieces first.
+bool write_ascii_fact_text(std::string& out, ExifTag tag, std::string_view bytes);
 
 } // namespace velmora::file_lib

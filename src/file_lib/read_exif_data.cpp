@@ -46,6 +46,30 @@ constexpr std::array<FactSource, 8> image_facts { {
     { &ExifData::iso, TagGroup::exif, tags::photographic_sensitivity, "PhotographicSensitivity" },
 } };
 
+// Only the fields the facts come from are kept of a block's many.
+constexpr bool is_fact_source(const readers::TiffField& field)
+{
+    if (field.ifd_number != 0)
+        return false;
+    switch (field.tag) {
+    case tags::make:
+    case tags::model:
+        return field.group == TagGroup::tiff;
+    case tags::date_time_original:
+    case tags::lens_model:
+    case tags::focal_length_in_35mm_film:
+    case tags::f_number:
+    case tags::exposure_time:
+    case tags::photographic_sensitivity:
+        return field.group == TagGroup::exif;
+    default:
+        return false;
+    }
+}
+static_assert(std::ranges::all_of(image_facts, [](const FactSource& fact) {
+    return is_fact_source(readers::TiffField { 0, fact.group, fact.tag, 0, 0, 0, 0 });
+}));
+
 // A value too long for any name fails the file rather than vanishing: the page then shows why
 // the file has no metadata, and no rule works from a part of a value.
 std::string too_long(std::string_view name)
@@ -70,29 +94,37 @@ struct FirstRead {
     readers::Bytes bytes() const { return readers::Bytes(buffer).first(size); }
 };
 
-Result<ExifData> read_image(platform::FileReader& file, FirstRead& first)
+// Each fact is written over the text the record held for the file before, keeping its storage.
+Result<void> read_image(platform::FileReader& file, FirstRead& first, ExifData& data)
 {
     readers::FileSource source(file);
     readers::BufferedReader reader(source, first.buffer, first.size);
-    auto record = TRY(readers::read_exif_record(reader, source));
-    ExifData data;
+    auto record = TRY(readers::read_exif_record(reader, source, is_fact_source));
+    std::vector<std::byte> scratch;
     for (auto const& fact : image_facts) {
+        auto& slot = data.*fact.slot;
         auto field = record.find(fact.group, fact.tag);
-        if (!field)
+        if (!field) {
+            slot.reset();
             continue;
-        auto text = exif_fact_text(fact.tag, TRY(record.read_value(*field)));
-        if (!text)
+        }
+        if (!slot)
+            slot.emplace();
+        // Text, the most common kind, is written from its bytes; other values are decoded first.
+        bool written = field->type == readers::tiff_type_ascii
+            ? write_ascii_fact_text(*slot, fact.tag, TRY(record.read_ascii(*field, scratch)))
+            : write_exif_fact_text(*slot, fact.tag, TRY(record.read_value(*field)));
+        if (!written)
             return fail(too_long(fact.name));
-        data.*fact.slot = std::move(*text);
     }
-    return data;
+    return {};
 }
 
-Result<ExifData> read_video(platform::FileReader& file, const FirstRead& first, readers::MediaKind kind)
+Result<void> read_video(platform::FileReader& file, const FirstRead& first, readers::MediaKind kind, ExifData& data)
 {
     readers::FileSource source(file);
     auto track = TRY(readers::read_track(source, first.bytes(), kind));
-    ExifData data;
+    data = {};
     // A date the zone rules cannot place leaves the fact absent rather than failing the file.
     if (track.creation_date) {
         if (auto text = track_date_text(*track.creation_date))
@@ -102,10 +134,10 @@ Result<ExifData> read_video(platform::FileReader& file, const FirstRead& first, 
         data.make = TRY(track_fact_text(*track.make, "Make"));
     if (track.model)
         data.camera = TRY(track_fact_text(*track.model, "Model"));
-    return data;
+    return {};
 }
 
-Result<ExifData> read_metadata(platform::FileReader& file)
+Result<void> read_metadata(platform::FileReader& file, ExifData& data)
 {
     FirstRead first;
     auto got = file.read(std::span<std::byte>(first.buffer).first(readers::first_read_bytes));
@@ -117,8 +149,8 @@ Result<ExifData> read_metadata(platform::FileReader& file)
     if (!kind)
         return fail(readers::errors::unrecognized_format);
     if (readers::verdict_of(*kind) == readers::Verdict::image)
-        return read_image(file, first);
-    return read_video(file, first, *kind);
+        return read_image(file, first, data);
+    return read_video(file, first, *kind, data);
 }
 
 } // namespace
@@ -128,25 +160,31 @@ ExifOutcome read_exif_data(const std::string& path) { return read_exif_data(plat
 ExifOutcome read_exif_data(Result<platform::FileReader> opened)
 {
     ExifOutcome outcome;
-    if (!opened) {
-        outcome.exif_error = readers::parse_failed(opened.error());
-        return outcome;
-    }
+    read_exif_data(std::move(opened), outcome.exif_error, outcome.exif_data);
+    return outcome;
+}
+
+void read_exif_data(Result<platform::FileReader> opened, std::optional<std::string>& exif_error, std::optional<ExifData>& exif_data)
+{
+    auto failed = [&](auto&& text) {
+        exif_data.reset();
+        exif_error = std::forward<decltype(text)>(text);
+    };
+    if (!opened)
+        return failed(readers::parse_failed(opened.error()));
     // Every read is bounded, so this is a last guard: one file must never end the listing.
     try {
-        auto data = read_metadata(*opened);
-        if (data)
-            outcome.exif_data = std::move(*data);
-        else
-            outcome.exif_error = std::move(data).error();
+        if (!exif_data)
+            exif_data.emplace();
+        auto read = read_metadata(*opened, *exif_data);
+        if (!read)
+            return failed(std::move(read).error());
+        exif_error.reset();
     } catch (const std::bad_alloc&) {
-        outcome = {};
-        outcome.exif_error = out_of_memory;
+        failed(out_of_memory);
     } catch (const std::length_error&) {
-        outcome = {};
-        outcome.exif_error = out_of_memory;
+        failed(out_of_memory);
     }
-    return outcome;
 }
 
 } // namespace velmora::file_lib

@@ -16,4 +16,7 @@ ExifOutcome read_exif_data(const std::string& path);
 // one descriptor. The reader is taken over: the file is closed when this returns.
 ExifOutcome read_exif_data(Result<platform::FileReader> opened);
 
+// The same written over a record's pair, whose texts keep their storage from one file to the next.
+void read_exif_data(Result<platform::FileReader> opened, std::optional<std::string>& exif_error, std::optional<ExifData>& exif_data);
+
 } // namespace velmora::file_lib

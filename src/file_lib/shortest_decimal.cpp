@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 namespace velmora::file_lib {
@@ -12,12 +11,16 @@ namespace {
 
     // std::to_chars in scientific form without a precision gives the shortest round-trip digits
     // (ties to the nearest); they are laid out again positionally around the decimal exponent.
-    template<typename Float> std::string positional(Float value)
+    template<typename Float> void append_positional(std::string& out, Float value)
     {
-        if (std::isnan(value))
-            return "NaN";
-        if (std::isinf(value))
-            return value < 0 ? "-inf" : "inf";
+        if (std::isnan(value)) {
+            out += "NaN";
+            return;
+        }
+        if (std::isinf(value)) {
+            out += value < 0 ? "-inf" : "inf";
+            return;
+        }
 
         std::array<char, 64> buffer {};
         auto end = std::to_chars(
@@ -25,46 +28,58 @@ namespace {
                        .ptr;
         std::string_view scientific(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
 
-        std::string result;
         if (scientific.front() == '-') {
-            result.push_back('-');
+            out.push_back('-');
             scientific.remove_prefix(1);
         }
         auto e_at = scientific.find('e');
-        std::string digits;
+        std::array<char, 64> digit_buffer {};
+        std::size_t count = 0;
         for (char c : scientific.substr(0, e_at)) {
             if (c != '.')
-                digits.push_back(c);
+                digit_buffer[count++] = c;
         }
-        int exponent = std::atoi(std::string(scientific.substr(e_at + 1)).c_str());
+        std::string_view digits(digit_buffer.data(), count);
+        auto exponent_text = scientific.substr(e_at + 1);
+        if (exponent_text.starts_with('+'))
+            exponent_text.remove_prefix(1);
+        int exponent = 0;
+        std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
 
-        auto count = static_cast<int>(digits.size());
+        auto digit_count = static_cast<int>(count);
         if (exponent < 0) {
-            result += "0.";
-            result.append(static_cast<std::size_t>(-exponent - 1), '0');
-            result += digits;
-        } else if (exponent >= count - 1) {
-            result += digits;
-            result.append(static_cast<std::size_t>(exponent - (count - 1)), '0');
+            out += "0.";
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += digits;
+        } else if (exponent >= digit_count - 1) {
+            out += digits;
+            out.append(static_cast<std::size_t>(exponent - (digit_count - 1)), '0');
         } else {
             auto split = static_cast<std::size_t>(exponent + 1);
-            result += digits.substr(0, split);
-            result.push_back('.');
-            result += digits.substr(split);
+            out += digits.substr(0, split);
+            out.push_back('.');
+            out += digits.substr(split);
         }
-        return result;
     }
 
 } // namespace
 
+void append_shortest_decimal(std::string& out, float value) { append_positional(out, value); }
+
+void append_shortest_decimal(std::string& out, double value) { append_positional(out, value); }
+
 std::string shortest_decimal(float value)
 {
-    return positional(value);
+    std::string text;
+    append_positional(text, value);
+    return text;
 }
 
 std::string shortest_decimal(double value)
 {
-    return positional(value);
+    std::string text;
+    append_positional(text, value);
+    return text;
 }
 
 } // namespace velmora::file_lib

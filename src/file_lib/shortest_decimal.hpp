@@ -8,5 +8,8 @@ namespace velmora::file_lib {
 // notation (never an exponent): "2", "0.5", "-0", "NaN", "inf", "-inf".
 std::string shortest_decimal(float value);
 std::string shortest_decimal(double value);
+// The same appended to out.
+void append_shortest_decimal(std::string& out, float value);
+void append_shortest_decimal(std::string& out, double value);
 
 } // namespace velmora::file_lib

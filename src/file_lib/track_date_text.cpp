@@ -83,10 +83,25 @@ namespace {
         if (localtime_r(&seconds, &local) == nullptr)
             return fail(no_local_time);
         int shown_second = is_leap_second ? leap_second : local.tm_sec;
+        auto year = static_cast<long long>(local.tm_year) + 1900;
+        // Every date of a camera or phone has a year of four digits: those are laid out by hand.
+        if (year >= 0 && year <= 9999) {
+            std::string text = "0000-00-00 00:00:00";
+            auto put = [&](std::size_t at, int number, int digits) {
+                for (int i = digits - 1; i >= 0; --i, number /= 10)
+                    text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + number % 10);
+            };
+            put(0, static_cast<int>(year), 4);
+            put(5, local.tm_mon + 1, 2);
+            put(8, local.tm_mday, 2);
+            put(11, local.tm_hour, 2);
+            put(14, local.tm_min, 2);
+            put(17, shown_second, 2);
+            return text;
+        }
         std::array<char, 48> text {};
-        int length = std::snprintf(text.data(), text.size(), "%04lld-%02d-%02d %02d:%02d:%02d",
-            static_cast<long long>(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-            local.tm_min, shown_second);
+        int length = std::snprintf(text.data(), text.size(), "%04lld-%02d-%02d %02d:%02d:%02d", year, local.tm_mon + 1,
+            local.tm_mday, local.tm_hour, local.tm_min, shown_second);
         return std::string(text.data(), static_cast<std::size_t>(length));
     }
 

@@ -12,4 +12,15 @@ std::string trim_quotes(std::string_view text)
     return std::string(text.substr(first, last - first + 1));
 }
 
+void trim_quotes_in_place(std::string& text)
+{
+    auto first = text.find_first_not_of('"');
+    if (first == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text.erase(text.find_last_not_of('"') + 1);
+    text.erase(0, first);
+}
+
 } // namespace velmora::file_lib

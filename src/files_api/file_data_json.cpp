@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -22,6 +23,19 @@ namespace {
             plain[byte] = byte != '"' && byte != '\\';
         return plain;
     }();
+
+    // Whether any of the eight bytes at from needs an escape: a control character, the quotation
+    // mark or the backslash. Each test of a byte is exact for the word as a whole.
+    bool needs_escape(const char* from)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        auto has_zero = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+        auto below_space = (word - ones * 0x20) & ~word & highs;
+        return (below_space | has_zero(word ^ (ones * '"')) | has_zero(word ^ (ones * '\\'))) != 0;
+    }
 
     // The short escapes of RFC 8259, section 7, for the control characters that have one.
     std::string_view short_escape(char c)
@@ -42,102 +56,180 @@ namespace {
         }
     }
 
-    void write_optional_string(std::string& out, const std::optional<std::string>& text)
+    // The most bytes a text takes as a JSON string: each byte escaped as \u00XX, and the marks.
+    constexpr std::size_t json_string_bound(std::size_t bytes) { return 2 + 6 * bytes; }
+    constexpr std::size_t unsigned_128_digits = 39;
+
+    std::size_t optional_string_bound(const std::optional<std::string>& text)
     {
-        if (text)
-            write_json_string(out, *text);
-        else
-            out += null_literal;
+        return text ? json_string_bound(text->size()) : sizeof null_literal - 1;
     }
 
-    // No standard formatter takes 128-bit integers, so the digits of one past 64 bits are
-    // produced by hand; every real size and time fits in 64.
-    void write_unsigned(std::string& out, unsigned_128 value)
-    {
-        std::array<char, 40> digits {};
-        if (value <= std::numeric_limits<std::uint64_t>::max()) {
-            auto end = std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<std::uint64_t>(value)).ptr;
-            out.append(digits.data(), end);
-            return;
+    // A writer into room made once for the whole record, so that no piece checks for room again.
+    class Writer {
+    public:
+        explicit Writer(char* at) : m_at(at) { }
+        char* at() const { return m_at; }
+
+        template<std::size_t N> void literal(const char (&text)[N])
+        {
+            std::memcpy(m_at, text, N - 1);
+            m_at += N - 1;
         }
-        std::size_t count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + static_cast<int>(value % 10));
-            value /= 10;
-        } while (value != 0);
-        std::reverse(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(count));
-        out.append(digits.data(), count);
+        void byte(char c) { *m_at++ = c; }
+        void bytes(const char* from, std::size_t count)
+        {
+            std::memcpy(m_at, from, count);
+            m_at += count;
+        }
+
+        // Plain runs are copied whole; only the few bytes that need an escape are written one by one.
+        void string(std::string_view text)
+        {
+            byte('"');
+            const char* run = text.data();
+            const char* const end = run + text.size();
+            const char* at = run;
+            // Eight bytes at a time while none of them needs an escape, as in nearly every path.
+            while (end - at >= 8 && !needs_escape(at))
+                at += 8;
+            for (; at != end; ++at) {
+                auto code = static_cast<unsigned char>(*at);
+                if (plain_byte[code])
+                    continue;
+                bytes(run, static_cast<std::size_t>(at - run));
+                run = at + 1;
+                if (code >= 0x20) {
+                    byte('\\');
+                    byte(*at);
+                } else if (auto escape = short_escape(*at); !escape.empty()) {
+                    bytes(escape.data(), escape.size());
+                } else {
+                    literal("\\u00");
+                    byte(hex_digits[code >> 4]);
+                    byte(hex_digits[code & 0x0F]);
+                }
+            }
+            bytes(run, static_cast<std::size_t>(end - run));
+            byte('"');
+        }
+
+        void optional_string(const std::optional<std::string>& text)
+        {
+            if (text)
+                string(*text);
+            else
+                literal(null_literal);
+        }
+
+        // No standard formatter takes 128-bit integers, so the digits of one past 64 bits are
+        // produced by hand; every real size and time fits in 64.
+        void number(unsigned_128 value)
+        {
+            if (value <= std::numeric_limits<std::uint64_t>::max()) {
+                m_at = std::to_chars(m_at, m_at + unsigned_128_digits, static_cast<std::uint64_t>(value)).ptr;
+                return;
+            }
+            char* first = m_at;
+            do {
+                *m_at++ = static_cast<char>('0' + static_cast<int>(value % 10));
+                value /= 10;
+            } while (value != 0);
+            std::reverse(first, m_at);
+        }
+
+        // Each key is written with the punctuation around it as one piece.
+        void exif_data(const file_lib::ExifData& data)
+        {
+            literal("{\"Date\":");
+            optional_string(data.date);
+            literal(",\"Make\":");
+            optional_string(data.make);
+            literal(",\"Camera\":");
+            optional_string(data.camera);
+            literal(",\"Lens\":");
+            optional_string(data.lens);
+            literal(",\"FocalLength\":");
+            optional_string(data.focal_length);
+            literal(",\"Aperture\":");
+            optional_string(data.aperture);
+            literal(",\"Shutter\":");
+            optional_string(data.shutter);
+            literal(",\"ISO\":");
+            optional_string(data.iso);
+            byte('}');
+        }
+
+        void file_data(const FileData& file)
+        {
+            literal("{\"pathname\":");
+            string(file.pathname);
+            literal(",\"filename\":");
+            string(file.filename);
+            literal(",\"created\":");
+            number(file.created);
+            literal(",\"size\":");
+            number(file.size);
+            literal(",\"exifError\":");
+            optional_string(file.exif_error);
+            literal(",\"exifData\":");
+            if (file.exif_data)
+                exif_data(*file.exif_data);
+            else
+                literal(null_literal);
+            byte('}');
+        }
+
+    private:
+        char* m_at;
+    };
+
+    // The keys and punctuation of a record take fewer bytes than this, numbers and nulls included.
+    constexpr std::size_t record_frame_bytes = 256;
+
+    std::size_t exif_data_bound(const file_lib::ExifData& data)
+    {
+        return record_frame_bytes + optional_string_bound(data.date) + optional_string_bound(data.make)
+            + optional_string_bound(data.camera) + optional_string_bound(data.lens)
+            + optional_string_bound(data.focal_length) + optional_string_bound(data.aperture)
+            + optional_string_bound(data.shutter) + optional_string_bound(data.iso);
+    }
+
+    std::size_t file_data_bound(const FileData& file)
+    {
+        return record_frame_bytes + 2 * unsigned_128_digits + json_string_bound(file.pathname.size())
+            + json_string_bound(file.filename.size()) + optional_string_bound(file.exif_error)
+            + (file.exif_data ? exif_data_bound(*file.exif_data) : 0);
+    }
+
+    // Makes room for bound bytes after out's text, lets write fill it, and keeps what it wrote.
+    template<typename Write> void write_into(std::string& out, std::size_t bound, Write write)
+    {
+        auto used = out.size();
+        if (out.capacity() - used < bound)
+            out.reserve(std::max(used + bound, 2 * out.capacity()));
+        out.resize_and_overwrite(used + bound, [&](char* text, std::size_t) {
+            Writer writer(text + used);
+            write(writer);
+            return static_cast<std::size_t>(writer.at() - text);
+        });
     }
 
 } // namespace
 
-// Plain runs are appended whole; only the few bytes that need an escape are written one by one.
 void write_json_string(std::string& out, std::string_view text)
 {
-    out.push_back('"');
-    const char* run = text.data();
-    const char* const end = run + text.size();
-    for (const char* at = run; at != end; ++at) {
-        auto byte = static_cast<unsigned char>(*at);
-        if (plain_byte[byte])
-            continue;
-        out.append(run, static_cast<std::size_t>(at - run));
-        run = at + 1;
-        if (byte >= 0x20) {
-            out.push_back('\\');
-            out.push_back(*at);
-        } else if (auto escape = short_escape(*at); !escape.empty()) {
-            out += escape;
-        } else {
-            out += "\\u00";
-            out.push_back(hex_digits[byte >> 4]);
-            out.push_back(hex_digits[byte & 0x0F]);
-        }
-    }
-    out.append(run, static_cast<std::size_t>(end - run));
-    out.push_back('"');
+    write_into(out, json_string_bound(text.size()), [&](Writer& writer) { writer.string(text); });
 }
 
-// Each key is written with the punctuation around it as one piece.
 void write_exif_data_json(std::string& out, const file_lib::ExifData& data)
 {
-    out += "{\"Date\":";
-    write_optional_string(out, data.date);
-    out += ",\"Make\":";
-    write_optional_string(out, data.make);
-    out += ",\"Camera\":";
-    write_optional_string(out, data.camera);
-    out += ",\"Lens\":";
-    write_optional_string(out, data.lens);
-    out += ",\"FocalLength\":";
-    write_optional_string(out, data.focal_length);
-    out += ",\"Aperture\":";
-    write_optional_string(out, data.aperture);
-    out += ",\"Shutter\":";
-    write_optional_string(out, data.shutter);
-    out += ",\"ISO\":";
-    write_optional_string(out, data.iso);
-    out.push_back('}');
+    write_into(out, exif_data_bound(data), [&](Writer& writer) { writer.exif_data(data); });
 }
 
 void write_file_data_json(std::string& out, const FileData& file)
 {
-    out += "{\"pathname\":";
-    write_json_string(out, file.pathname);
-    out += ",\"filename\":";
-    write_json_string(out, file.filename);
-    out += ",\"created\":";
-    write_unsigned(out, file.created);
-    out += ",\"size\":";
-    write_unsigned(out, file.size);
-    out += ",\"exifError\":";
-    write_optional_string(out, file.exif_error);
-    out += ",\"exifData\":";
-    if (file.exif_data)
-        write_exif_data_json(out, *file.exif_data);
-    else
-        out += null_literal;
-    out.push_back('}');
+    write_into(out, file_data_bound(file), [&](Writer& writer) { writer.file_data(file); });
 }
 
 void write_file_data_list_json(std::string& out, const std::vector<FileData>& files)

@@ -30,7 +30,9 @@ std::string_view file_name_view(std::string_view path)
     return last;
 }
 
-bool is_hidden(std::string_view path) { return file_name_view(path).starts_with('.'); }
+bool is_hidden(std::string_view path) { return is_hidden_name(file_name_view(path)); }
+
+bool is_hidden_name(std::string_view name) { return name.starts_with('.'); }
 
 bool is_system(std::string_view) { return false; }
 

@@ -15,6 +15,8 @@ unsigned_128 get_created_time(const platform::FileAttributes& attributes);
 // Whether the file at path is hidden: here that is a name beginning with a dot, which needs no
 // query of the file. The listing's own query of each file is what notices one that has vanished.
 bool is_hidden(std::string_view path);
+// is_hidden of a path whose last component is name.
+bool is_hidden_name(std::string_view name);
 
 // Whether the file at path is a system file: no file is one here, so nothing is queried either.
 bool is_system(std::string_view path);

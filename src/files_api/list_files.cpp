@@ -29,15 +29,14 @@ void join_path(std::string& path, std::string_view dir_path, std::string_view na
     path.append(name);
 }
 
-// Fills the record in place, so that its texts keep their storage from one file to the next.
-void fill_record(FileData& record, const FileAttributes& attributes, Result<platform::FileReader> file)
+// Fills the record in place, so that its texts keep their storage from one file to the next;
+// name is the last component of its path.
+void fill_record(FileData& record, std::string_view name, const FileAttributes& attributes, Result<platform::FileReader> file)
 {
-    auto outcome = file_lib::read_exif_data(std::move(file));
-    record.filename.assign(file_name_view(record.pathname));
+    file_lib::read_exif_data(std::move(file), record.exif_error, record.exif_data);
+    record.filename.assign(name);
     record.created = get_created_time(attributes);
     record.size = attributes.size;
-    record.exif_error = std::move(outcome.exif_error);
-    record.exif_data = std::move(outcome.exif_data);
 }
 
 // One pass over the folder. Each entry is told apart by its name first (not UTF-8, hidden,
@@ -58,13 +57,16 @@ Result<void> list_dir(std::string_view dir_path, FileSink& sink)
         // Names go into JSON texts unchanged, so one that is not UTF-8 cannot be listed as it is.
         if (entry->known_kind || !is_utf8(entry->name))
             continue;
+        // An entry's name is the last component of its path, so the name alone tells it hidden.
+        if (is_hidden_name(entry->name))
+            continue;
         join_path(record.pathname, dir_path, entry->name);
-        if (is_hidden(record.pathname) || is_system(record.pathname))
+        if (is_system(record.pathname))
             continue;
         auto attributes = TRY(reader.examine(*entry));
         if (attributes.kind != FileKind::regular)
             continue;
-        fill_record(record, attributes, reader.open_regular(*entry, attributes.size));
+        fill_record(record, entry->name, attributes, reader.open_regular(*entry, attributes.size));
         sink.take(record);
     }
     return {};
@@ -90,7 +92,8 @@ Result<void> list_paths(std::span<const std::string_view> paths, FileSink& sink)
         if (attributes.kind != FileKind::regular || is_hidden(path) || is_system(path))
             continue;
         record.pathname.assign(path);
-        fill_record(record, attributes, platform::FileReader::open_regular(record.pathname, attributes.size));
+        fill_record(record, file_name_view(record.pathname), attributes,
+            platform::FileReader::open_regular(record.pathname, attributes.size));
         sink.take(record);
     }
     return {};

@@ -45,7 +45,7 @@ public:
     {
         try {
             m_json.reserve(2 + files * 320 + path_bytes * 2);
-            m_shown.reserve(files);
+            m_shown.reserve(files, path_bytes);
         } catch (const std::bad_alloc&) {
             // Only a hint: the answer grows as records come.
         }

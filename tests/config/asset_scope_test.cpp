@@ -111,5 +111,38 @@ TEST_F(AssetScopeTest, AdmitsARenamedFileUnderItsNewPathOnceListed)
     EXPECT_FALSE(scope.allows(at("missing.jpg")));
 }
 
+TEST_F(AssetScopeTest, AdmitsAListingWholeAndAgain)
+{
+    // Enough files to grow the scope's table several times, listed in two runs that overlap.
+    constexpr int files = 300;
+    for (int i = 0; i < files; ++i)
+        std::ofstream(m_root / ("f" + std::to_string(i) + ".jpg")) << i;
+    auto listing = [&](int first, int last) {
+        AssetScope::Admission admission(AssetScope::Origin::folder_entry);
+        admission.reserve(1, 1); // a hint too small must still hold every path
+        for (int i = first; i < last; ++i)
+            admission.add(at("f" + std::to_string(i) + ".jpg"));
+        admission.add(at("f0.jpg")); // the same path twice in one listing
+        return admission;
+    };
+    AssetScope scope;
+    scope.admit(listing(0, 100));
+    scope.admit(listing(0, 100)); // nothing new: the held paths still answer
+    scope.admit(listing(90, 200)); // a few new among the held
+    auto last = listing(200, files);
+    scope.admit(std::move(last));
+    scope.admit(std::move(last)); // an admission moved from admits nothing more
+    for (int i = 0; i < files; ++i)
+        EXPECT_TRUE(scope.allows(at("f" + std::to_string(i) + ".jpg"))) << i;
+    EXPECT_FALSE(scope.allows(at("other.jpg")));
+    EXPECT_FALSE(scope.allows(at("f.jpg")));
+
+    // A name that holds a NUL is never a file and admits nothing.
+    AssetScope::Admission odd(AssetScope::Origin::folder_entry);
+    odd.add(at("listed.jpg") + std::string(1, '\0') + "x");
+    scope.admit(std::move(odd));
+    EXPECT_FALSE(scope.allows(at("listed.jpg")));
+}
+
 } // namespace
 } // namespace velmora::config

@@ -251,5 +251,58 @@ TEST(PointerFanOut, WorkIsBoundedByTheBlocksSize)
     }
 }
 
+// A record that keeps a few fields keeps exactly those that a record of every field holds, in its
+// order, however the pointers run: the walk is the same, only what it keeps differs.
+TEST(PointerFanOut, AFilteredRecordKeepsTheFullRecordsFields)
+{
+    using Filter = bool (*)(const readers::TiffField&);
+    auto is_pointer = [](ExifTag tag) {
+        return tag == tags::exif_ifd_pointer || tag == tags::gps_ifd_pointer || tag == tags::interoperability_ifd_pointer;
+    };
+    static constexpr auto no_pointers = [](const readers::TiffField& field) {
+        return field.tag != tags::exif_ifd_pointer && field.tag != tags::gps_ifd_pointer
+            && field.tag != tags::interoperability_ifd_pointer;
+    };
+    static constexpr auto two_facts = [](const readers::TiffField& field) {
+        return field.ifd_number == 0 && (field.tag == tags::make || field.tag == tags::lens_model);
+    };
+    const std::pair<const char*, Filter> filters[] = { { "no pointers", +no_pointers }, { "two facts", +two_facts } };
+
+    std::vector<std::pair<std::string, ByteVector>> blocks;
+    for (auto order : { ByteOrder::big, ByteOrder::little }) {
+        for (auto const& c : fan_outs)
+            blocks.emplace_back(c.name, fan_out_tiff(c.shape, order).bytes);
+        // Pointers that lead back and forth between two Exif directories, and a run of one.
+        TiffBuilder tiff(order);
+        auto ifd0 = tiff.directory();
+        std::array exif { tiff.directory(), tiff.directory() };
+        tiff.ascii(ifd0, tags::make, std::string_view("Canon\0", 6));
+        for (auto to : { 0, 1, 1, 0, 1, 0, 0 })
+            tiff.pointer(ifd0, tags::exif_ifd_pointer, exif[to]);
+        tiff.ascii(exif[0], tags::lens_model, std::string_view("one\0", 4));
+        tiff.ascii(exif[1], tags::lens_model, std::string_view("two\0", 4));
+        blocks.emplace_back("back and forth", tiff.build());
+    }
+    for (auto const& [name, bytes] : blocks) {
+        auto full = readers::parse_tiff(bytes);
+        ASSERT_TRUE(full) << name << ": " << full.error();
+        for (auto const& [filter_name, filter] : filters) {
+            SCOPED_TRACE(testing::Message() << name << ", " << filter_name);
+            auto kept = readers::parse_tiff(bytes, filter);
+            ASSERT_TRUE(kept) << kept.error();
+            std::vector<std::uint64_t> expected, got;
+            for (auto const& field : full->fields()) {
+                if (filter(field))
+                    expected.push_back(field.value_field_offset);
+            }
+            for (auto const& field : kept->fields())
+                got.push_back(field.value_field_offset);
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(text_of(*kept, TagGroup::exif, tags::lens_model), text_of(*full, TagGroup::exif, tags::lens_model));
+        }
+        EXPECT_TRUE(std::ranges::any_of(full->fields(), [&](auto const& field) { return is_pointer(field.tag); }));
+    }
+}
+
 } // namespace
 } // namespace velmora::test

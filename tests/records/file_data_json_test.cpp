@@ -61,6 +61,24 @@ namespace {
             EXPECT_EQ(json_string(c.text), c.json) << c.name;
     }
 
+    // Each byte value at each place of a text longer than a machine word, beside plain bytes of
+    // every kind (blank, delete, UTF-8 and stray high bytes), is escaped as the byte alone would be.
+    TEST(JsonString, EveryByteIsEscapedWhereverItStandsInALongText)
+    {
+        const std::string around = "a b\x7f\xc3\xa9\xff~}/0123456789";
+        for (int code = 0; code < 256; ++code) {
+            auto byte = static_cast<char>(code);
+            auto alone = json_string(std::string(1, byte));
+            auto escaped = alone.substr(1, alone.size() - 2);
+            for (std::size_t at = 0; at <= around.size(); ++at) {
+                std::string text = around;
+                text.insert(at, 1, byte);
+                auto expected = '"' + around.substr(0, at) + escaped + around.substr(at) + '"';
+                ASSERT_EQ(json_string(text), expected) << "byte " << code << " at " << at;
+            }
+        }
+    }
+
     TEST(JsonString, AppendsToWhatIsAlreadyInTheBuffer)
     {
         std::string out = "[";

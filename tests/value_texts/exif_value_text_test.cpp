@@ -207,5 +207,50 @@ namespace {
             EXPECT_EQ(exif_fact_text(c.tag, c.value), c.text) << c.name;
     }
 
+    // A text value written straight from its bytes reads exactly as the same bytes split into
+    // pieces first, for the date's rule, the trimmed facts and a tag of no rule alike, and writing
+    // over a text left from another value keeps none of it.
+    TEST(ExifFactText, TextFromBytesReadsAsTextFromPieces)
+    {
+        const std::string byte_cases[] = {
+            "",
+            "\0"s,
+            "\0\0"s,
+            "2024:05:01 08:30:00\0"s,
+            "2024:05:01 08:30:00"s,
+            "2024:05:01 08:30:00+08:00\0"s,
+            "2024:05:01 08:30:00\0junk\0"s,
+            "\0" "2024:05:01 08:30:00\0"s,
+            std::string(19, ' ') + '\0',
+            std::string(19, ' ') + "\0x"s,
+            "    :  :     :  :  \0"s,
+            "2024/05/01 08:30:00\0"s,
+            "2024\0junk\0"s,
+            "Canon\0"s,
+            "Apple\0\0\0"s,
+            "\"ACME\"\0"s,
+            "\"\"\0"s,
+            "50mm\xC2\xB5\t\\\0"s,
+            std::string(2048, 'a') + '\0',
+            std::string(2049, 'a') + '\0',
+            std::string(2045, 'a') + "\0\0"s,
+            std::string(2048, 'a') + '\0' + 'b',
+            std::string(max_value_elements, '\0'),
+        };
+        const ExifTag tag_cases[] = { tags::date_time_original, tags::make, tags::model, tags::lens_model,
+            tags::photographic_sensitivity, tags::f_number, tags::exposure_time, tags::focal_length_in_35mm_film };
+        for (const auto& bytes : byte_cases) {
+            for (auto tag : tag_cases) {
+                std::string written = "left from before";
+                bool fits = write_ascii_fact_text(written, tag, bytes);
+                auto expected = exif_fact_text(tag, ascii(bytes));
+                ASSERT_EQ(fits, expected.has_value()) << ::testing::PrintToString(bytes) << " tag " << tag;
+                if (fits) {
+                    EXPECT_EQ(written, *expected) << ::testing::PrintToString(bytes) << " tag " << tag;
+                }
+            }
+        }
+    }
+
 } // namespace
 } // namespace velmora::file_lib

@@ -71,6 +71,18 @@ namespace {
             LocalZone zone(c.zone);
             EXPECT_EQ(track_date_text(c.when).value_or("failed"), c.text) << c.zone;
         }
+        // Years of four digits and those outside them, each written as printf's %04lld writes it.
+        const std::vector<std::pair<sys_seconds, const char*>> years = {
+            { sys_days { year { 7 } / March / 4 } + 5h + 6min + 7s, "0007-03-04 05:06:07" },
+            { sys_days { year { 0 } / January / 1 }, "0000-01-01 00:00:00" },
+            { sys_days { year { 9999 } / December / 31 } + 23h + 59min + 59s, "9999-12-31 23:59:59" },
+            { sys_days { year { 10000 } / January / 1 }, "10000-01-01 00:00:00" },
+            { sys_days { year { -1 } / December / 31 }, "-001-12-31 00:00:00" },
+        };
+        for (const auto& [when, text] : years) {
+            LocalZone zone("UTC");
+            EXPECT_EQ(track_date_text(when).value_or("failed"), text);
+        }
         LocalZone zone("Europe/Berlin");
         EXPECT_EQ(track_date_text(sys_seconds { floor<seconds>(may_first) }).value_or("failed"),
             "2024-05-01 02:30:00");

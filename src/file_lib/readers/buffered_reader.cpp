@@ -22,8 +22,7 @@ BufferedReader::BufferedReader(ByteSource& source, std::span<std::byte> buffer, 
 {
 }
 
-// Keeps reading until wanted bytes are buffered or the source ends.
-Result<void> BufferedReader::fill(std::size_t wanted)
+Result<void> BufferedReader::fill(std::size_t wanted, bool exact)
 {
     wanted = std::min(wanted, m_buffer.size());
     if (m_end - m_begin >= wanted)
@@ -34,7 +33,8 @@ Result<void> BufferedReader::fill(std::size_t wanted)
         m_begin = 0;
     }
     while (m_end < wanted) {
-        auto got = TRY(m_source.read_some(m_buffer.subspan(m_end)));
+        auto room = m_buffer.subspan(m_end);
+        auto got = TRY(m_source.read_some(exact ? room.first(wanted - m_end) : room));
         if (got == 0)
             break;
         m_end += got;
@@ -46,6 +46,13 @@ Result<void> BufferedReader::fill(std::size_t wanted)
 Result<Bytes> BufferedReader::peek(std::size_t count)
 {
     TRY(fill(count));
+    auto available = std::min(count, m_end - m_begin);
+    return Bytes(m_buffer).subspan(m_begin, available);
+}
+
+Result<Bytes> BufferedReader::peek_last(std::size_t count)
+{
+    TRY(fill(count, true));
     auto available = std::min(count, m_end - m_begin);
     return Bytes(m_buffer).subspan(m_begin, available);
 }

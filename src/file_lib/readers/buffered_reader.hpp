@@ -23,6 +23,9 @@ public:
 
     // Up to count bytes (count at most the capacity) from the position on, without consuming them.
     Result<Bytes> peek(std::size_t count);
+    // peek, reading no byte past the count: for the last bytes wanted of the source, such as the
+    // segment that holds a JPEG's Exif block.
+    Result<Bytes> peek_last(std::size_t count);
     Result<std::size_t> read(std::span<std::byte> out);
     // The next byte, or nothing at the end of the source.
     Result<std::optional<std::uint8_t>> read_byte();
@@ -37,7 +40,9 @@ public:
     Bytes head() const { return m_source_position == m_end ? Bytes(m_buffer).first(m_end) : Bytes {}; }
 
 private:
-    Result<void> fill(std::size_t wanted);
+    // Reads until wanted bytes are buffered or the source ends; each read asks for as many bytes
+    // as the buffer holds, or with exact for no more than wanted.
+    Result<void> fill(std::size_t wanted, bool exact = false);
 
     ByteSource& m_source;
     std::vector<std::byte> m_owned;

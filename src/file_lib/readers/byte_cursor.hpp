@@ -2,7 +2,9 @@
 
 #include "common/try.hpp"
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -75,21 +77,9 @@ public:
             return std::nullopt;
         return static_cast<std::uint8_t>(*value);
     }
-    std::optional<std::uint16_t> u16()
-    {
-        auto value = unsigned_of(2);
-        if (!value)
-            return std::nullopt;
-        return static_cast<std::uint16_t>(*value);
-    }
-    std::optional<std::uint32_t> u32()
-    {
-        auto value = unsigned_of(4);
-        if (!value)
-            return std::nullopt;
-        return static_cast<std::uint32_t>(*value);
-    }
-    std::optional<std::uint64_t> u64() { return unsigned_of(8); }
+    std::optional<std::uint16_t> u16() { return whole<std::uint16_t>(); }
+    std::optional<std::uint32_t> u32() { return whole<std::uint32_t>(); }
+    std::optional<std::uint64_t> u64() { return whole<std::uint64_t>(); }
 
     // An unsigned number of 0 to 8 bytes in the cursor's byte order.
     std::optional<std::uint64_t> unsigned_of(std::size_t width)
@@ -117,6 +107,20 @@ public:
     }
 
 private:
+    // A number of a machine width, loaded at once rather than byte by byte: a parser reads
+    // thousands of them per file.
+    template<typename Number> std::optional<Number> whole()
+    {
+        auto part = take(sizeof(Number));
+        if (!part)
+            return std::nullopt;
+        Number value;
+        std::memcpy(&value, part->data(), sizeof(Number));
+        if ((m_order == ByteOrder::big) != (std::endian::native == std::endian::big))
+            value = std::byteswap(value);
+        return value;
+    }
+
     Bytes m_bytes;
     std::size_t m_position = 0;
     ByteOrder m_order;

@@ -17,6 +17,7 @@ Result<ExifRecord> read_exif_record(ByteSource& source);
 
 // The same through a reader that stands at the source's start. The record may borrow the reader's
 // buffer, which must then outlive it; the reader is of no further use.
-Result<ExifRecord> read_exif_record(BufferedReader& reader, ByteSource& source);
+// keep, when given, says which fields the record keeps (see parse_tiff).
+Result<ExifRecord> read_exif_record(BufferedReader& reader, ByteSource& source, FieldFilter keep = nullptr);
 
 } // namespace velmora::file_lib::readers

@@ -68,8 +68,9 @@ Result<Bytes> find_jpeg_exif(BufferedReader& reader)
             TRY(reader.skip(data_length));
             continue;
         }
-        // A segment length is 16 bits, so the buffer shows its data whole.
-        auto data = TRY(reader.peek(data_length));
+        // A segment length is 16 bits, so the buffer shows its data whole. Nothing past the
+        // segment is read for it, since an Exif segment is the last of the file that is wanted.
+        auto data = TRY(reader.peek_last(data_length));
         if (data.size() != data_length)
             return fail(errors::broken_jpeg);
         TRY(reader.skip(data_length));

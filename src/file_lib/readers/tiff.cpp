@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace velmora::file_lib::readers {
@@ -18,11 +19,12 @@ constexpr std::size_t count_bytes = 2;
 constexpr std::size_t entry_bytes = 12;
 constexpr std::size_t next_offset_bytes = 4;
 constexpr std::size_t inline_value_bytes = 4;
-constexpr std::uint16_t type_ascii = 2;
+constexpr std::uint16_t type_ascii = tiff_type_ascii;
 constexpr std::uint16_t type_long = 4;
 constexpr std::uint16_t type_undefined = 7;
 constexpr std::uint16_t type_ifd = 13; // TIFF Technical Note 1: a LONG that points at a directory
 constexpr std::size_t typical_field_count = 64;
+constexpr std::size_t typical_kept_count = 16; // when a filter keeps a few tags
 
 // Element sizes of the TIFF 6.0 field types 1 to 12 (section 2, "Types"); 0 for any other code.
 constexpr std::array<std::uint8_t, 13> type_sizes { 0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8 };
@@ -43,6 +45,11 @@ constexpr std::array<SubDirectory, 3> sub_directories { {
     { tags::interoperability_ifd_pointer, TagGroup::exif, TagGroup::interop },
 } };
 
+constexpr bool is_pointer_tag(ExifTag tag)
+{
+    return std::ranges::any_of(sub_directories, [tag](const SubDirectory& sub) { return sub.pointer == tag; });
+}
+
 // Fields are known by image number and group, so directories are of one kind for each pair.
 constexpr std::size_t group_count = 4; // tiff, Exif, GPS, Interop
 constexpr std::size_t bucket_count = max_ifd_chain * group_count;
@@ -54,19 +61,31 @@ struct Visit {
     TagGroup group;
     std::uint32_t stamp; // when it was last reached: of two directories of one kind, the later counts
     std::uint64_t fields; // that one reading of it gives, those of its sub-directories included
-    std::vector<std::uint32_t> subs; // the visits its pointers lead to, in entry order
+    std::pmr::vector<std::uint32_t> subs; // the visits its pointers lead to, in entry order
 };
+
+// The walk's own bookkeeping lives in a buffer on the stack while a camera's few directories fit
+// there, so an ordinary block allocates nothing for it; a fan-out block goes on to the heap.
+constexpr std::size_t walk_arena_bytes = 2048;
+constexpr std::size_t typical_visit_count = 8;
 
 class TiffParser {
 public:
-    TiffParser(const TiffBlock& block, ByteOrder order)
+    TiffParser(const TiffBlock& block, ByteOrder order, FieldFilter keep)
         : m_block(block)
         , m_order(order)
+        , m_swapped((order == ByteOrder::big) != (std::endian::native == std::endian::big))
+        , m_keep(keep)
+        , m_field_visits(&m_arena)
+        , m_visits(&m_arena)
+        , m_seen(&m_arena)
         , m_step_limit(max_walk_steps_per_entry_room * (block.size() / entry_bytes + 1))
     {
         // A camera's block holds a few dozen fields: room for them is made once.
-        m_fields.reserve(typical_field_count);
-        m_field_visits.reserve(typical_field_count);
+        auto fields = m_keep ? typical_kept_count : typical_field_count;
+        m_fields.reserve(fields);
+        m_field_visits.reserve(fields);
+        m_visits.reserve(typical_visit_count);
         m_latest.fill(no_visit);
     }
 
@@ -107,10 +126,12 @@ private:
         std::uint32_t next;
     };
 
-    std::uint32_t u32_at(Bytes bytes, std::size_t at) const
+    // The caller has checked that the bytes lie within what was read.
+    template<typename Number> Number number_at(const std::byte* at) const
     {
-        ByteCursor cursor(bytes.subspan(at, 4), m_order);
-        return *cursor.u32();
+        Number value;
+        std::memcpy(&value, at, sizeof value);
+        return m_swapped ? std::byteswap(value) : value;
     }
 
     static std::size_t bucket_of(std::uint8_t number, TagGroup group) { return number * group_count + static_cast<std::size_t>(group); }
@@ -138,7 +159,7 @@ private:
     std::uint32_t begin_visit(std::uint8_t number, TagGroup group)
     {
         auto index = static_cast<std::uint32_t>(m_visits.size());
-        m_visits.push_back({ number, group, ++m_clock, 0, {} });
+        m_visits.push_back({ number, group, ++m_clock, 0, std::pmr::vector<std::uint32_t>(&m_arena) });
         m_latest[bucket_of(number, group)] = index;
         return index;
     }
@@ -167,28 +188,26 @@ private:
         auto read_size = static_cast<std::size_t>(entries_size + (has_next ? next_offset_bytes : 0));
         auto entries = TRY(m_block.read(entries_start, read_size, scratch, errors::truncated_ifd));
         for (std::size_t i = 0; i < count; ++i)
-            TRY(parse_entry(entries.subspan(i * entry_bytes, entry_bytes), entries_start + i * entry_bytes, visit));
+            TRY(parse_entry(entries.data() + i * entry_bytes, entries_start + i * entry_bytes, visit, number, group));
         if (!has_next)
             return fail(errors::truncated_next_ifd);
         m_visits[visit].fields = m_field_count - fields_before;
-        return Directory { visit, u32_at(entries, static_cast<std::size_t>(entries_size)) };
+        return Directory { visit, number_at<std::uint32_t>(entries.data() + entries_size) };
     }
 
-    Result<void> parse_entry(Bytes entry, std::uint64_t at, std::uint32_t visit)
+    // entry points at the entry's 12 bytes; at is where they stand in the block.
+    Result<void> parse_entry(const std::byte* entry, std::uint64_t at, std::uint32_t visit, std::uint8_t number, TagGroup group)
     {
         TRY(count_fields(1));
-        auto number = m_visits[visit].number;
-        auto group = m_visits[visit].group;
-        ByteCursor cursor(entry, m_order);
         TiffField field {};
         field.ifd_number = number;
         field.group = group;
-        field.tag = *cursor.u16();
-        field.type = *cursor.u16();
-        field.count = *cursor.u32();
+        field.tag = number_at<std::uint16_t>(entry);
+        field.type = number_at<std::uint16_t>(entry + 2);
+        field.count = number_at<std::uint32_t>(entry + 4);
         field.value_field_offset = at + 8;
         field.value_position = field.value_field_offset;
-        auto value_offset = *cursor.u32();
+        auto value_offset = number_at<std::uint32_t>(entry + 8);
         auto value_bytes = element_size(field.type) * field.count;
         if (value_bytes > inline_value_bytes) {
             auto size = m_block.size();
@@ -198,10 +217,16 @@ private:
         }
         bool repeats = repeats_last_pointer(field, value_offset, visit);
         if (!repeats) {
-            m_fields.push_back(field);
-            m_field_visits.push_back(visit);
+            ++m_listed;
+            m_last_listed = { visit, field.tag, field.type, field.count };
+            if (!m_keep || m_keep(field)) {
+                m_fields.push_back(field);
+                m_field_visits.push_back(visit);
+            }
         }
 
+        if (!is_pointer_tag(field.tag))
+            return {};
         for (auto const& sub : sub_directories) {
             if (sub.from != group || sub.pointer != field.tag)
                 continue;
@@ -210,7 +235,7 @@ private:
             auto reached = TRY(reach_sub_directory(value_offset, number, sub.to));
             if (!repeats)
                 m_visits[visit].subs.push_back(reached);
-            m_last_pointer = { m_fields.size(), value_offset };
+            m_last_pointer = { m_listed, value_offset };
         }
         return {};
     }
@@ -220,10 +245,10 @@ private:
     // text, nor a step to replay.
     bool repeats_last_pointer(const TiffField& field, std::uint32_t value_offset, std::uint32_t visit) const
     {
-        if (field.type != type_long || field.count != 1 || m_fields.empty() || m_fields.size() != m_last_pointer.fields)
+        if (field.type != type_long || field.count != 1 || m_listed == 0 || m_listed != m_last_pointer.fields)
             return false;
-        auto const& last = m_fields.back();
-        return m_field_visits.back() == visit && last.tag == field.tag && last.type == type_long && last.count == 1
+        auto const& last = m_last_listed;
+        return last.visit == visit && last.tag == field.tag && last.type == type_long && last.count == 1
             && m_last_pointer.target == value_offset;
     }
 
@@ -262,13 +287,26 @@ private:
 
     const TiffBlock& m_block;
     ByteOrder m_order;
+    bool m_swapped; // the block's byte order is not the machine's
+    FieldFilter m_keep;
+    std::array<std::byte, walk_arena_bytes> m_arena_bytes; // left uninitialised: the arena hands it out
+    std::pmr::monotonic_buffer_resource m_arena { m_arena_bytes.data(), m_arena_bytes.size() };
     std::vector<TiffField> m_fields;
-    std::vector<std::uint32_t> m_field_visits; // beside m_fields: the visit each field was read in
-    std::vector<Visit> m_visits;
-    std::unordered_map<std::uint64_t, std::uint32_t> m_seen; // sub-directories by offset, image and group
+    std::pmr::vector<std::uint32_t> m_field_visits; // beside m_fields: the visit each field was read in
+    std::pmr::vector<Visit> m_visits;
+    std::pmr::unordered_map<std::uint64_t, std::uint32_t> m_seen; // sub-directories by offset, image and group
+    // The last field a reading of every pointer lists, kept or not: a pointer entry right behind
+    // it may repeat it.
+    struct LastListed {
+        std::uint32_t visit;
+        ExifTag tag;
+        std::uint16_t type;
+        std::uint32_t count;
+    } m_last_listed {};
+    std::size_t m_listed = 0;
     std::array<std::uint32_t, bucket_count> m_latest {}; // the visit last reached, by image and group
     struct LastPointer {
-        std::size_t fields; // how many fields there were once it was followed
+        std::size_t fields; // how many fields were listed once it was followed
         std::uint32_t target;
     } m_last_pointer {};
     std::uint32_t m_clock = 0;
@@ -279,9 +317,9 @@ private:
 };
 
 template<typename T>
-std::vector<T> read_elements(ByteCursor& cursor, std::size_t count, auto read_one)
+SmallNumbers<T> read_elements(ByteCursor& cursor, std::size_t count, auto read_one)
 {
-    std::vector<T> elements;
+    SmallNumbers<T> elements;
     elements.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         elements.push_back(read_one(cursor));
@@ -329,7 +367,7 @@ Result<Bytes> TiffBlock::read(std::uint64_t offset, std::size_t count, std::vect
     return Bytes(scratch);
 }
 
-Result<ExifRecord> parse_tiff(TiffBlock block)
+Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep)
 {
     if (block.size() < header_bytes)
         return fail(errors::truncated_tiff_header);
@@ -349,13 +387,13 @@ Result<ExifRecord> parse_tiff(TiffBlock block)
         return fail(errors::invalid_forty_two);
     auto first_offset = *cursor.u32();
 
-    TiffParser parser(block, order);
+    TiffParser parser(block, order, keep);
     TRY(parser.parse_chain(first_offset));
     auto fields = parser.take_fields();
     return ExifRecord(std::move(block), order, std::move(fields));
 }
 
-Result<ExifRecord> parse_tiff(std::vector<std::byte> block) { return parse_tiff(TiffBlock(std::move(block))); }
+Result<ExifRecord> parse_tiff(std::vector<std::byte> block, FieldFilter keep) { return parse_tiff(TiffBlock(std::move(block)), keep); }
 
 const TiffField* ExifRecord::find(TagGroup group, ExifTag tag) const
 {
@@ -380,6 +418,12 @@ ExifValue ExifRecord::value_of(const TiffField& field) const
     if (!value)
         return UnknownType { field.type, field.count, field.value_field_offset };
     return std::move(*value);
+}
+
+Result<std::string_view> ExifRecord::read_ascii(const TiffField& field, std::vector<std::byte>& scratch) const
+{
+    auto count = static_cast<std::size_t>(std::min<std::uint64_t>(field.count, max_value_elements));
+    return as_text(TRY(m_block.read(field.value_position, count, scratch, errors::truncated_field_value)));
 }
 
 // Every value's bytes were checked to lie within the block when its entry was read. Only the

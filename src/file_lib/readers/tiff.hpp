@@ -13,6 +13,8 @@
 
 namespace velmora::file_lib::readers {
 
+inline constexpr std::uint16_t tiff_type_ascii = 2;
+
 // The directory kind a field stands in (Exif 2.32, section 4.6.3).
 enum class TagGroup : std::uint8_t { tiff, exif, gps, interop };
 
@@ -90,6 +92,8 @@ public:
     const TiffField* find(TagGroup group, ExifTag tag) const;
     // The field's value, of which at most max_value_elements elements are read.
     Result<ExifValue> read_value(const TiffField& field) const;
+    // An ASCII field's bytes as read_value reads them, in the block's memory or in scratch.
+    Result<std::string_view> read_ascii(const TiffField& field, std::vector<std::byte>& scratch) const;
     // find and read_value together, for blocks in memory, whose reads cannot fail.
     std::optional<ExifValue> lookup(TagGroup group, ExifTag tag) const;
     // read_value for blocks in memory; a failed read gives the field as a value of unknown type.
@@ -114,7 +118,11 @@ inline constexpr std::uint64_t max_walk_steps_per_entry_room = 8;
 // TIFF offsets are 32-bit (TIFF 6.0, section 2), so nothing past 4 GiB can be part of a block.
 inline constexpr std::uint64_t max_tiff_block_bytes = std::uint64_t { 1 } << 32;
 
-Result<ExifRecord> parse_tiff(TiffBlock block);
-Result<ExifRecord> parse_tiff(std::vector<std::byte> block);
+// Which fields a record keeps, for a caller that looks up a few tags only; the walk and every
+// check of the block are the same whatever it keeps. None keeps every field.
+using FieldFilter = bool (*)(const TiffField& field);
+
+Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep = nullptr);
+Result<ExifRecord> parse_tiff(std::vector<std::byte> block, FieldFilter keep = nullptr);
 
 } // namespace velmora::file_lib::readers

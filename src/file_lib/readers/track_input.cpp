@@ -13,19 +13,32 @@ std::string parse_failed(std::string_view text) { return std::string(errors::par
 
 TrackInput::TrackInput(ByteSource& source, Bytes head)
     : m_source(source)
-    , m_window(head.begin(), head.end())
+    , m_window(head)
 {
+}
+
+void TrackInput::own_from(std::size_t offset)
+{
+    if (m_window.data() == m_owned.data()) {
+        m_owned.erase(m_owned.begin(), m_owned.begin() + static_cast<std::ptrdiff_t>(offset));
+    } else {
+        auto kept = m_window.subspan(offset);
+        m_owned.assign(kept.begin(), kept.end());
+    }
+    m_window = m_owned;
 }
 
 Result<void> TrackInput::start()
 {
     auto start = m_window.size();
     if (start <= probe_head_bytes) {
-        m_window.resize(first_read_bytes);
-        auto got = m_source.read(std::span(m_window).subspan(start));
+        own_from(0);
+        m_owned.resize(first_read_bytes);
+        auto got = m_source.read(std::span(m_owned).subspan(start));
         if (!got)
             return fail(parse_failed(got.error()));
-        m_window.resize(start + *got);
+        m_owned.resize(start + *got);
+        m_window = m_owned;
     }
     if (m_window.size() <= probe_head_bytes)
         return fail(parse_failed(errors::unexpected_eof));
@@ -45,29 +58,34 @@ Result<void> TrackInput::extend(std::uint64_t position, std::size_t count)
 {
     auto window_end = m_window_start + m_window.size();
     if (position >= m_window_start && position <= window_end) {
-        m_window.erase(m_window.begin(), m_window.begin() + static_cast<std::ptrdiff_t>(position - m_window_start));
+        own_from(static_cast<std::size_t>(position - m_window_start));
     } else {
         auto seeked = m_source.seek(position);
         if (!seeked)
             return fail(io_error(seeked.error()));
-        m_window.clear();
+        m_owned.clear();
+        m_window = m_owned;
     }
     m_window_start = position;
     // A step never asks past the file's end: the window is not grown, nor zeroed, for nothing.
     auto size = m_source.size();
-    while (m_window.size() < count) {
-        auto step = std::max(count - m_window.size(), track_step_bytes);
-        auto start = m_window.size();
+    while (m_owned.size() < count) {
+        auto step = std::max(count - m_owned.size(), track_step_bytes);
+        auto start = m_owned.size();
         if (auto next = m_window_start + start; size && *size >= next)
             step = static_cast<std::size_t>(std::min<std::uint64_t>(step, *size - next));
-        m_window.resize(start + step);
-        auto got = m_source.read(std::span(m_window).subspan(start));
-        if (!got)
+        m_owned.resize(start + step);
+        auto got = m_source.read(std::span(m_owned).subspan(start));
+        if (!got) {
+            m_window = m_owned;
             return fail(io_error(got.error()));
-        m_window.resize(start + *got);
+        }
+        m_owned.resize(start + *got);
+        m_window = m_owned;
         if (*got == 0)
             break;
     }
+    m_window = m_owned;
     return {};
 }
 
@@ -79,7 +97,7 @@ Result<Bytes> TrackInput::at(std::uint64_t position, std::size_t count)
         TRY(extend(position, count));
     auto offset = static_cast<std::size_t>(position - m_window_start);
     auto available = m_window.size() - offset;
-    return Bytes(m_window).subspan(offset, std::min(count, available));
+    return m_window.subspan(offset, std::min(count, available));
 }
 
 } // namespace velmora::file_lib::readers

@@ -14,7 +14,8 @@ inline constexpr std::size_t track_step_bytes = 64 * 1024;
 
 // A window over a video file that starts with the file's first bytes, as the probe read them. A
 // position past the window is reached by seeking, so large boxes are never read just to be
-// skipped. Errors carry the track reader's "io error: " texts.
+// skipped. Errors carry the track reader's "io error: " texts. The head is borrowed, not copied,
+// until the window moves past it, so it must outlive the input.
 class TrackInput {
 public:
     TrackInput(ByteSource& source, Bytes head);
@@ -30,8 +31,12 @@ public:
 private:
     Result<void> extend(std::uint64_t position, std::size_t count);
 
+    // The window's bytes in m_owned from the given position on, as the window.
+    void own_from(std::size_t offset);
+
     ByteSource& m_source;
-    std::vector<std::byte> m_window;
+    Bytes m_window; // the head, or m_owned's bytes
+    std::vector<std::byte> m_owned;
     std::uint64_t m_window_start = 0;
 };
 
