@@ -1,5 +1,5 @@
 import { HeroUIProvider } from '@heroui/react';
-import { fireEvent, render, screen } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { describe, expect, it } from 'vitest';
@@ -59,7 +59,7 @@ describe('Toolbar', () => {
     expect(document.activeElement).not.toBe(input());
   });
 
-  it('opens the history on the rule in force and puts a picked rule in the input and in force', async () => {
+  it('opens the history on the rule in force, and a pick closes it and puts the rule in the input and in force', async () => {
     const user = userEvent.setup();
     render(<Harness />);
     // Typed after the menu was last drawn: the open menu must still check the newest rule.
@@ -74,6 +74,7 @@ describe('Toolbar', () => {
     if (first) await user.click(first);
     expect(input().value).toBe('{YYYY}');
     expect(inForce()).toBe('{YYYY}');
+    await waitFor(() => expect(screen.queryByRole('menu')).toBeNull());
   });
 
   it('shows only Open Folder while there are no rows', () => {
