@@ -67,4 +67,18 @@ describe('FileDetails', () => {
     expect(container.querySelector('img')).toBeNull();
     expect(container.querySelector('svg[data-icon="file"]')).not.toBeNull();
   });
+
+  // The panel skips a new FileInfo that only renames; any fact it shows must still come through.
+  it.each<[string, Partial<FileInfo>, string]>([
+    ['size', { size: '2.4 MB' }, '2.4 MB'],
+    ['creation date', { created: '2025-01-02 03:04:05' }, '2025-01-02 03:04:05'],
+    ['metadata', { exifData: completeExif({ Make: 'Nikon' }) }, 'Nikon'],
+    ['name', { filename: 'IMG 2.jpg' }, 'IMG 2.jpg'],
+  ])('shows a new %s of the same file', (_, change, shown) => {
+    const { rerender } = render(<FileDetails fileInfo={info()} />);
+    rerender(<FileDetails fileInfo={info({ newFilename: 'renamed.jpg' })} />);
+    expect(screen.queryByText('renamed.jpg')).toBeNull();
+    rerender(<FileDetails fileInfo={info(change)} />);
+    expect(screen.getByText(shown)).toBeInTheDocument();
+  });
 });

@@ -1,5 +1,5 @@
 import { cn } from '@heroui/react';
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { VisibleName } from '../../components/VisibleName';
 import { FileIcon } from '../../components/icons/FileIcon';
@@ -7,8 +7,24 @@ import { convertFileSrc } from '../../lib/bridge';
 import type { FileInfo } from '../naming/file-info';
 import { detailLines } from './detail-lines';
 
+// What the panel shows of a file. A new rule gives the selected row a new FileInfo with a new
+// name only, which the panel does not show, so it is not drawn again for it.
+function sameShown(a: { fileInfo: FileInfo }, b: { fileInfo: FileInfo }) {
+  const x = a.fileInfo;
+  const y = b.fileInfo;
+  return (
+    x === y ||
+    (x.pathname === y.pathname &&
+      x.filename === y.filename &&
+      x.size === y.size &&
+      x.created === y.created &&
+      x.preview === y.preview &&
+      x.exifData === y.exifData)
+  );
+}
+
 // The frame gives each selected file a panel of its own, so both flags start afresh.
-export function FileDetails({ fileInfo }: { fileInfo: FileInfo }) {
+export const FileDetails = memo(function FileDetails({ fileInfo }: { fileInfo: FileInfo }) {
   const { t } = useTranslation();
   const [loaded, setLoaded] = useState(false);
   const [failed, setFailed] = useState(false);
@@ -59,4 +75,4 @@ export function FileDetails({ fileInfo }: { fileInfo: FileInfo }) {
       </ul>
     </aside>
   );
-}
+}, sameShown);

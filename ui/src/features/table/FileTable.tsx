@@ -1,4 +1,5 @@
 import { cn } from '@heroui/react';
+import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { FileInfo } from '../naming/file-info';
 import { FileRow } from './FileRow';
@@ -11,8 +12,9 @@ export interface FileTableProps {
 }
 
 // Only the rows in view are drawn; empty rows as tall as the rest stand above and below them,
-// so the header sticks to the top of the whole list.
-export function FileTable({ files, onSelectedKeyChange }: FileTableProps) {
+// so the header sticks to the top of the whole list. Drawn again only for a new list or
+// callback: the frame's other state (the rule's text, a drag) leaves the table alone.
+export const FileTable = memo(function FileTable({ files, onSelectedKeyChange }: FileTableProps) {
   const { t } = useTranslation();
   const {
     scroller,
@@ -88,4 +90,4 @@ export function FileTable({ files, onSelectedKeyChange }: FileTableProps) {
       <div className="h-6" />
     </div>
   );
-}
+});

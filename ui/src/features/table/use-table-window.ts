@@ -20,6 +20,7 @@ const FADE_HEIGHT = 40;
 // Rows drawn beyond each edge of the view. A brisk wheel moves the view by several hundred
 // pixels between two frames; this many one-line rows cover that before they are drawn.
 const OVERSCAN = 30;
+const INITIAL_RECT = { width: 0, height: typeof window === 'undefined' ? 0 : window.innerHeight };
 
 export interface TableWindow {
   scroller: RefObject<HTMLDivElement | null>;
@@ -72,6 +73,10 @@ export function useTableWindow(
     paddingStart: headerHeight,
     scrollPaddingStart: headerHeight,
     scrollPaddingEnd: FADE_HEIGHT,
+    // The area is measured only once it is on the page; until then the window's height stands
+    // for it, so the first drawing already holds the rows of the whole view and is not drawn
+    // again with more of them at once.
+    initialRect: INITIAL_RECT,
   });
 
   useLayoutEffect(() => {

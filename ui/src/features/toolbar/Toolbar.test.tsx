@@ -1,5 +1,6 @@
 import { HeroUIProvider } from '@heroui/react';
-import { fireEvent, render, screen } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { describe, expect, it } from 'vitest';
 import { setupI18n } from '../../i18n/setup';
@@ -56,6 +57,24 @@ describe('Toolbar', () => {
     input().focus();
     fireEvent.keyDown(input(), { key });
     expect(document.activeElement).not.toBe(input());
+  });
+
+  it('opens the history on the rule in force, and a pick closes it and puts the rule in the input and in force', async () => {
+    const user = userEvent.setup();
+    render(<Harness />);
+    // Typed after the menu was last drawn: the open menu must still check the newest rule.
+    fireEvent.change(input(), { target: { value: '{Make}' } });
+    await user.click(screen.getByRole('button', { name: 'history' }));
+    const items = await screen.findAllByRole('menuitemradio');
+    expect(items.map((item) => [item.textContent, item.getAttribute('aria-checked')])).toEqual([
+      ['{YYYY}', 'false'],
+      ['{Make}', 'true'],
+    ]);
+    const [first] = items;
+    if (first) await user.click(first);
+    expect(input().value).toBe('{YYYY}');
+    expect(inForce()).toBe('{YYYY}');
+    await waitFor(() => expect(screen.queryByRole('menu')).toBeNull());
   });
 
   it('shows only Open Folder while there are no rows', () => {

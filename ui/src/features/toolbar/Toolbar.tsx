@@ -1,17 +1,9 @@
-import {
-  Button,
-  cn,
-  Dropdown,
-  DropdownItem,
-  DropdownMenu,
-  DropdownTrigger,
-  Input,
-  type Selection,
-} from '@heroui/react';
-import { useRef, type KeyboardEvent } from 'react';
+import { Button, cn, Input } from '@heroui/react';
+import { memo, useRef, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { FolderOpenIcon } from '../../components/icons/FolderOpenIcon';
-import { HistoryIcon } from '../../components/icons/HistoryIcon';
+import { HistoryMenu } from './HistoryMenu';
+import { useStableCallback } from './use-stable-callback';
 
 export interface ToolbarProps {
   inputValue: string;
@@ -24,6 +16,32 @@ export interface ToolbarProps {
   onClickRename: () => void;
 }
 
+// A keystroke draws the rule input again; the buttons and the history menu take nothing that
+// a keystroke changes, so they stay as they are.
+const OpenButton = memo(function OpenButton({ onPress }: { onPress: () => void }) {
+  const { t } = useTranslation();
+  return (
+    <Button
+      radius="sm"
+      size="sm"
+      className="btn--grad-blue shrink-0"
+      startContent={<FolderOpenIcon className="text-base" />}
+      onPress={onPress}
+    >
+      {t('Open Folder')}
+    </Button>
+  );
+});
+
+const RenameButton = memo(function RenameButton({ onPress }: { onPress: () => void }) {
+  const { t } = useTranslation();
+  return (
+    <Button radius="sm" size="sm" className="btn--grad-pink ml-4 shrink-0" onPress={onPress}>
+      {t('Rename')}🚀
+    </Button>
+  );
+});
+
 export function Toolbar({
   inputValue,
   onInputValueChange,
@@ -34,7 +52,6 @@ export function Toolbar({
   onClickOpen,
   onClickRename,
 }: ToolbarProps) {
-  const { t } = useTranslation();
   // While an input method composes, the shown text changes but the rule in force waits.
   const composing = useRef(false);
 
@@ -50,25 +67,17 @@ export function Toolbar({
   const leaveOnKey = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter' || event.key === 'Escape') event.currentTarget.blur();
   };
-  const pick = (keys: Selection) => {
-    if (keys === 'all') return;
-    const [picked] = keys;
-    if (typeof picked !== 'string') return;
+  const pick = useStableCallback((picked: string) => {
     onInputValueChange(picked);
     onFormatChange(picked);
-  };
+  });
+  const readFormat = useStableCallback(() => format);
+  const open = useStableCallback(onClickOpen);
+  const rename = useStableCallback(onClickRename);
 
   return (
     <div className="mb-4 flex h-8 shrink-0 items-center justify-between">
-      <Button
-        radius="sm"
-        size="sm"
-        className="btn--grad-blue shrink-0"
-        startContent={<FolderOpenIcon className="text-base" />}
-        onPress={onClickOpen}
-      >
-        {t('Open Folder')}
-      </Button>
+      <OpenButton onPress={open} />
       <div className={cn('w-full items-center justify-end pl-20', hasFiles ? 'flex' : 'hidden')}>
         <Input
           aria-label="rule"
@@ -88,34 +97,8 @@ export function Toolbar({
           onKeyDown={leaveOnKey}
           onBlur={(event) => settle(event.currentTarget.value)}
         />
-        <Dropdown placement="bottom-end" offset={14}>
-          <DropdownTrigger>
-            <button type="button" aria-label="history" className="flex shrink-0 outline-none">
-              <HistoryIcon className="cursor-pointer text-large text-default-500" />
-            </button>
-          </DropdownTrigger>
-          <DropdownMenu
-            aria-label="history"
-            color="secondary"
-            variant="light"
-            selectionMode="single"
-            disallowEmptySelection
-            selectedKeys={[format]}
-            onSelectionChange={pick}
-          >
-            {formatOptions.map((option) => (
-              <DropdownItem key={option}>{option}</DropdownItem>
-            ))}
-          </DropdownMenu>
-        </Dropdown>
-        <Button
-          radius="sm"
-          size="sm"
-          className="btn--grad-pink ml-4 shrink-0"
-          onPress={onClickRename}
-        >
-          {t('Rename')}🚀
-        </Button>
+        <HistoryMenu options={formatOptions} readFormat={readFormat} onPick={pick} />
+        <RenameButton onPress={rename} />
       </div>
     </div>
   );
