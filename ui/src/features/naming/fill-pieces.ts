@@ -1,5 +1,6 @@
-// A rule's pieces filled with one row's values, as one chain of additions: the engine joins
-// such a chain in a single step, where a loop builds the text one piece at a time.
+// A rule's pieces filled with one row's values, as one template: the engine joins its parts
+// in a single step, where a chain of additions makes an intermediate text per piece, and
+// a keystroke fills every row of the listing.
 export type Fill = (row: number) => string;
 
 // `literals` stand before, between and after the `values` columns (one more literal than
@@ -16,84 +17,28 @@ export function filler(
   const at = (column: readonly string[], row: number) => column[row] as string;
   switch (values.length) {
     case 0:
-      return (r) => l0 + at(e, r);
+      return (r) => `${l0}${at(e, r)}`;
     case 1:
-      return (r) => l0 + at(v0, r) + l1 + at(e, r);
+      return (r) => `${l0}${at(v0, r)}${l1}${at(e, r)}`;
     case 2:
-      return (r) => l0 + at(v0, r) + l1 + at(v1, r) + l2 + at(e, r);
+      return (r) => `${l0}${at(v0, r)}${l1}${at(v1, r)}${l2}${at(e, r)}`;
     case 3:
-      return (r) => l0 + at(v0, r) + l1 + at(v1, r) + l2 + at(v2, r) + l3 + at(e, r);
+      return (r) => `${l0}${at(v0, r)}${l1}${at(v1, r)}${l2}${at(v2, r)}${l3}${at(e, r)}`;
     case 4:
       return (r) =>
-        l0 + at(v0, r) + l1 + at(v1, r) + l2 + at(v2, r) + l3 + at(v3, r) + l4 + at(e, r);
+        `${l0}${at(v0, r)}${l1}${at(v1, r)}${l2}${at(v2, r)}${l3}${at(v3, r)}${l4}${at(e, r)}`;
     case 5:
       return (r) =>
-        l0 +
-        at(v0, r) +
-        l1 +
-        at(v1, r) +
-        l2 +
-        at(v2, r) +
-        l3 +
-        at(v3, r) +
-        l4 +
-        at(v4, r) +
-        l5 +
-        at(e, r);
+        `${l0}${at(v0, r)}${l1}${at(v1, r)}${l2}${at(v2, r)}${l3}${at(v3, r)}${l4}${at(v4, r)}${l5}${at(e, r)}`;
     case 6:
       return (r) =>
-        l0 +
-        at(v0, r) +
-        l1 +
-        at(v1, r) +
-        l2 +
-        at(v2, r) +
-        l3 +
-        at(v3, r) +
-        l4 +
-        at(v4, r) +
-        l5 +
-        at(v5, r) +
-        l6 +
-        at(e, r);
+        `${l0}${at(v0, r)}${l1}${at(v1, r)}${l2}${at(v2, r)}${l3}${at(v3, r)}${l4}${at(v4, r)}${l5}${at(v5, r)}${l6}${at(e, r)}`;
     case 7:
       return (r) =>
-        l0 +
-        at(v0, r) +
-        l1 +
-        at(v1, r) +
-        l2 +
-        at(v2, r) +
-        l3 +
-        at(v3, r) +
-        l4 +
-        at(v4, r) +
-        l5 +
-        at(v5, r) +
-        l6 +
-        at(v6, r) +
-        l7 +
-        at(e, r);
+        `${l0}${at(v0, r)}${l1}${at(v1, r)}${l2}${at(v2, r)}${l3}${at(v3, r)}${l4}${at(v4, r)}${l5}${at(v5, r)}${l6}${at(v6, r)}${l7}${at(e, r)}`;
     case 8:
       return (r) =>
-        l0 +
-        at(v0, r) +
-        l1 +
-        at(v1, r) +
-        l2 +
-        at(v2, r) +
-        l3 +
-        at(v3, r) +
-        l4 +
-        at(v4, r) +
-        l5 +
-        at(v5, r) +
-        l6 +
-        at(v6, r) +
-        l7 +
-        at(v7, r) +
-        l8 +
-        at(e, r);
+        `${l0}${at(v0, r)}${l1}${at(v1, r)}${l2}${at(v2, r)}${l3}${at(v3, r)}${l4}${at(v4, r)}${l5}${at(v5, r)}${l6}${at(v6, r)}${l7}${at(v7, r)}${l8}${at(e, r)}`;
     default:
       return (r) => {
         let text = l0;

@@ -8,6 +8,7 @@ import { CreatedTexts } from './created-texts';
 import { formatSize } from './format-size';
 import { pathSeparator } from './get-dirname';
 import { getExtension } from './name-parts';
+import { NumberGroups } from './number-groups';
 import { SharedValues, statusOf, TextPool } from './record-facts';
 import { collationOrder, currentCollationLocale, sortRecords } from './sort-records';
 import { ruleRenderer, type Renderer } from './rule-renderer';
@@ -31,6 +32,7 @@ interface Scratch {
   groupOf: Int32Array;
   sizes: Int32Array;
   numbers: Int32Array;
+  tuples: NumberGroups;
 }
 
 // What one run asks of the listing.
@@ -286,7 +288,7 @@ export class Listing {
   // False, grouping nothing, when the combinations exceed what one number holds exactly.
   #groupByValues(render: Renderer, scratch: Scratch): boolean {
     const rows = this.#rows;
-    const { bases, groupOf, sizes, numbers } = scratch;
+    const { bases, groupOf, sizes, numbers, tuples } = scratch;
     this.#extensionIds ??= idsOf(this.#lowerExtensions);
     const columns = [...render.columns.map(valueIds), this.#extensionIds];
     const ids = columns.map((column) => column.ids);
@@ -297,17 +299,16 @@ export class Listing {
       span *= Math.max(distinct, 1);
     }
     if (span > Number.MAX_SAFE_INTEGER) return false;
-    const groups = new Map<number, number>();
+    tuples.clear();
     for (let i = 0; i < rows.length; i++) {
       let tuple = 0;
       for (let c = 0; c < ids.length; c++) {
         tuple += ((ids[c] as Int32Array)[i] as number) * (radices[c] as number);
       }
       bases[i] = render(i);
-      let group = groups.get(tuple);
-      if (group === undefined) {
-        group = groups.size;
-        groups.set(tuple, group);
+      const known = tuples.size;
+      const group = tuples.groupOf(tuple);
+      if (group === known) {
         sizes[group] = 0;
         numbers[group] = 0;
       }
@@ -324,6 +325,7 @@ export class Listing {
       groupOf: new Int32Array(count),
       sizes: new Int32Array(count),
       numbers: new Int32Array(count),
+      tuples: new NumberGroups(count),
     };
     return this.#work;
   }
