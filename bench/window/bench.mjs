@@ -5,7 +5,8 @@
 //     trip, parse, engine, render and paint;
 //   keystroke: keydown in the rule input to the second frame after the visible names changed,
 //     against the window's paint floor (two animation frames on the quiet page, measured just
-//     before it); also a key that changes no name;
+//     before it); the first key after an opening, three keys after it, and a key that changes
+//     no name;
 //   memory: the web process's RSS empty, listed, and after three reopens of the same folder;
 //   wheel: 80 notches a second over 2,000 rows, the tallest band of the table left blank in any
 //     sampled frame.
@@ -36,6 +37,7 @@ const wheelRows = 2000;
 const wheelNotches = 160; // two seconds at 80 a second
 const limitMs = 180000;
 const base = '{YYYY}{MM}{DD} {hh}.{mm}.{ss}';
+const laterKeys = ['a', 'b', 'c'];
 
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -254,6 +256,15 @@ async function measure(size, engine) {
       const quiet = await keystroke(session, `${base}x`, ' ', page.armQuietKeystroke);
       add('key, no name changes', quiet.time);
       add('key, no name changes / floor', quiet.time / quiet.floor);
+      // The first key after an opening runs code the page has not run yet; the keys after it
+      // show what each further letter of a rule costs.
+      let typed = `${base}x `;
+      for (const letter of laterKeys) {
+        const later = await keystroke(session, typed, letter, page.armKeystroke);
+        add('key, later keys', later.time);
+        add('key, later keys / floor', later.time / later.floor);
+        typed += letter;
+      }
       process.stderr.write(`  ${size} files: run ${run + 1}/${runsFor(size)}\n`);
     }
 
@@ -286,10 +297,10 @@ async function measureWheel() {
 }
 
 const targets = {
-  10000: { 'open / back end': 2, 'key / floor': 2 },
-  50000: { 'open / back end': 2, 'key / floor': 4 },
+  10000: { 'open / back end': 2, 'key / floor': 2, 'key, later keys / floor': 2 },
+  50000: { 'open / back end': 2, 'key / floor': 4, 'key, later keys / floor': 4 },
   200000: { 'open / back end': 2.5 },
-  100: { 'key / floor': 1.5 },
+  100: { 'key / floor': 1.5, 'key, later keys / floor': 1.5 },
 };
 const everySize = { 'key, no name changes / floor': 1.3 };
 
