@@ -135,15 +135,15 @@ async function keystroke(session, expected, key, arm) {
   return { time: result.painted - result.keyAt, floor };
 }
 
-// The naming engine alone, in this page: the front end's buildFileList bundled from ui/src and
+// The naming engine alone, in this page: the front end's Listing bundled from ui/src and
 // timed on the folder's records. Null when it cannot be bundled (the bench still measures the window).
 function engineBundle() {
   const entry = path.join(work, 'engine-entry.ts');
   const out = path.join(work, 'engine.js');
   writeFileSync(
     entry,
-    `import { buildFileList } from ${JSON.stringify(path.join(root, 'ui/src/features/naming/build-file-list'))};\n` +
-      'Object.assign(window, { __engine: { buildFileList } });\n',
+    `import { Listing } from ${JSON.stringify(path.join(root, 'ui/src/features/naming/listing'))};\n` +
+      'Object.assign(window, { __engine: { Listing } });\n',
   );
   try {
     execFileSync(
@@ -159,13 +159,15 @@ function engineBundle() {
 
 const engineScript = `
   const done = arguments[arguments.length - 1];
-  const [folder, runs, rule] = arguments;
+  const [folder, runs, rule, drawn] = arguments;
   window.__VELMORA_IPC__.invoke('get_files_from_dir', { dirPath: folder }).then((records) => {
     const times = [];
     for (let i = 0; i < runs; i++) {
       const copy = records.map((record) => ({ ...record }));
       const start = performance.now();
-      window.__engine.buildFileList(copy, false, rule, (key) => key);
+      // What an opening asks of it: a listing, its first naming, and the rows the table draws.
+      const rows = new window.__engine.Listing(copy).name(false, rule, (key) => key);
+      for (let row = 0; row < Math.min(drawn, rows.length); row++) rows.at(row);
       times.push(performance.now() - start);
     }
     done(times);
@@ -270,8 +272,8 @@ async function measure(size, engine) {
 
     if (engine) {
       await session.executeScript(engine);
-      const times = await session.executeAsyncScript(engineScript, folder, runsFor(size), base);
-      if (!times.error) samples['engine alone (buildFileList, new listing)'] = times;
+      const times = await session.executeAsyncScript(engineScript, folder, runsFor(size), base, samples['rows drawn (count)']?.at(-1) ?? 49);
+      if (!times.error) samples['engine alone (new listing, its naming and the drawn rows)'] = times;
     }
     await session.quit();
   } finally {
