@@ -184,8 +184,31 @@ bool write_exif_fact_text(std::string& out, ExifTag tag, const ExifValue& value)
     return write_fact(out, tag, [&](std::size_t room) { append_exif_value_text(out, tag, value, room); });
 }
 
+namespace {
+
+    // Printable ASCII but the quotation mark and the backslash: the bytes the general text of a
+    // piece keeps as they are.
+    bool is_plain_text(std::string_view bytes)
+    {
+        bool plain = true;
+        for (char c : bytes)
+            plain &= c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
+        return plain;
+    }
+
+} // namespace
+
 bool write_ascii_fact_text(std::string& out, ExifTag tag, std::string_view bytes)
 {
+    // A maker's, model's or lens's name is one piece of plain text: quoted and trimmed again, it
+    // is its own bytes.
+    if (loses_quotes(tag)) {
+        auto piece = bytes.ends_with('\0') ? bytes.substr(0, bytes.size() - 1) : bytes;
+        if (is_plain_text(piece)) {
+            out.assign(piece);
+            return out.size() <= max_fact_text_bytes;
+        }
+    }
     return write_fact(out, tag, [&](std::size_t room) { append_ascii_value_text(out, tag, bytes, room); });
 }
 

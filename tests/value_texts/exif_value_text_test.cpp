@@ -236,6 +236,15 @@ namespace {
             std::string(2045, 'a') + "\0\0"s,
             std::string(2048, 'a') + '\0' + 'b',
             std::string(max_value_elements, '\0'),
+            "Canon"s,
+            " Canon EOS R5 \0"s,
+            "Canon\"\0"s,
+            "EF\\50\0"s,
+            "Nikon\x7F\0"s,
+            "Nikon\x1F\0"s,
+            std::string(2048, 'a'),
+            std::string(2049, 'a'),
+            std::string(2050, 'a'),
         };
         const ExifTag tag_cases[] = { tags::date_time_original, tags::make, tags::model, tags::lens_model,
             tags::photographic_sensitivity, tags::f_number, tags::exposure_time, tags::focal_length_in_35mm_film };
