@@ -188,12 +188,16 @@ namespace {
 
     // Printable ASCII but the quotation mark and the backslash: the bytes the general text of a
     // piece keeps as they are.
+    constexpr auto plain_byte = [] {
+        std::array<bool, 256> plain {};
+        for (std::size_t byte = 0x20; byte <= 0x7E; ++byte)
+            plain[byte] = byte != '"' && byte != '\\';
+        return plain;
+    }();
+
     bool is_plain_text(std::string_view bytes)
     {
-        bool plain = true;
-        for (char c : bytes)
-            plain &= c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
-        return plain;
+        return std::ranges::all_of(bytes, [](char c) { return plain_byte[static_cast<unsigned char>(c)]; });
     }
 
 } // namespace
