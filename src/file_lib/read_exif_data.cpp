@@ -110,10 +110,17 @@ Result<void> read_image(platform::FileReader& file, FirstRead& first, ExifData& 
         }
         if (!slot)
             slot.emplace();
-        // Text, the most common kind, is written from its bytes; other values are decoded first.
-        bool written = field->type == readers::tiff_type_ascii
-            ? write_ascii_fact_text(*slot, fact.tag, TRY(record.read_ascii(*field, scratch)))
-            : write_exif_fact_text(*slot, fact.tag, TRY(record.read_value(*field)));
+        // Text, and the one number that most facts are, are written from their bytes; other
+        // values are decoded first.
+        bool written = true;
+        if (field->type == readers::tiff_type_ascii)
+            written = write_ascii_fact_text(*slot, fact.tag, TRY(record.read_ascii(*field, scratch)));
+        else if (field->type == readers::tiff_type_short && field->count == 1)
+            write_short_fact_text(*slot, fact.tag, TRY(record.read_short(*field)));
+        else if (field->type == readers::tiff_type_rational && field->count == 1)
+            write_rational_fact_text(*slot, fact.tag, TRY(record.read_rational(*field)));
+        else
+            written = write_exif_fact_text(*slot, fact.tag, TRY(record.read_value(*field)));
         if (!written)
             return fail(too_long(fact.name));
     }

@@ -426,6 +426,22 @@ Result<std::string_view> ExifRecord::read_ascii(const TiffField& field, std::vec
     return as_text(TRY(m_block.read(field.value_position, count, scratch, errors::truncated_field_value)));
 }
 
+Result<std::uint16_t> ExifRecord::read_short(const TiffField& field) const
+{
+    std::vector<std::byte> scratch;
+    auto bytes = TRY(m_block.read(field.value_position, sizeof(std::uint16_t), scratch, errors::truncated_field_value));
+    return *ByteCursor(bytes, m_order).u16();
+}
+
+Result<Rational> ExifRecord::read_rational(const TiffField& field) const
+{
+    std::vector<std::byte> scratch;
+    auto bytes = TRY(m_block.read(field.value_position, 2 * sizeof(std::uint32_t), scratch, errors::truncated_field_value));
+    ByteCursor cursor(bytes, m_order);
+    auto numerator = *cursor.u32();
+    return Rational { numerator, *cursor.u32() };
+}
+
 // Every value's bytes were checked to lie within the block when its entry was read. Only the
 // first max_value_elements elements are read: that far is enough for any text within the bound.
 Result<ExifValue> ExifRecord::read_value(const TiffField& field) const
@@ -445,11 +461,11 @@ Result<ExifValue> ExifRecord::read_value(const TiffField& field) const
         return read_elements<std::uint8_t>(cursor, count, u8);
     case type_ascii:
         return split_ascii(as_text(bytes));
-    case 3:
+    case tiff_type_short:
         return read_elements<std::uint16_t>(cursor, count, u16);
     case 4:
         return read_elements<std::uint32_t>(cursor, count, u32);
-    case 5:
+    case tiff_type_rational:
         return read_elements<Rational>(cursor, count, [&](ByteCursor& c) {
             auto numerator = *c.u32();
             return Rational { numerator, *c.u32() };

@@ -14,6 +14,8 @@
 namespace velmora::file_lib::readers {
 
 inline constexpr std::uint16_t tiff_type_ascii = 2;
+inline constexpr std::uint16_t tiff_type_short = 3;
+inline constexpr std::uint16_t tiff_type_rational = 5;
 
 // The directory kind a field stands in (Exif 2.32, section 4.6.3).
 enum class TagGroup : std::uint8_t { tiff, exif, gps, interop };
@@ -94,6 +96,10 @@ public:
     Result<ExifValue> read_value(const TiffField& field) const;
     // An ASCII field's bytes as read_value reads them, in the block's memory or in scratch.
     Result<std::string_view> read_ascii(const TiffField& field, std::vector<std::byte>& scratch) const;
+    // A field of one SHORT, or of one RATIONAL, read as read_value reads it but without building
+    // the value; the field must be of that type and count.
+    Result<std::uint16_t> read_short(const TiffField& field) const;
+    Result<Rational> read_rational(const TiffField& field) const;
     // find and read_value together, for blocks in memory, whose reads cannot fail.
     std::optional<ExifValue> lookup(TagGroup group, ExifTag tag) const;
     // read_value for blocks in memory; a failed read gives the field as a value of unknown type.
