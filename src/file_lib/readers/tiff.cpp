@@ -199,7 +199,7 @@ private:
     Result<void> parse_entry(const std::byte* entry, std::uint64_t at, std::uint32_t visit, std::uint8_t number, TagGroup group)
     {
         TRY(count_fields(1));
-        TiffField field {};
+        TiffField field;
         field.ifd_number = number;
         field.group = group;
         field.tag = number_at<std::uint16_t>(entry);
@@ -215,27 +215,34 @@ private:
                 return fail(errors::truncated_field_value);
             field.value_position = value_offset;
         }
-        bool repeats = repeats_last_pointer(field, value_offset, visit);
+        // Only a pointer's tag can repeat the last pointer, and only a pointer leads on.
+        bool pointer = is_pointer_tag(field.tag);
+        bool repeats = pointer && repeats_last_pointer(field, value_offset, visit);
         if (!repeats) {
             ++m_listed;
-            m_last_listed = { visit, field.tag, field.type, field.count };
             if (!m_keep || m_keep(field)) {
                 m_fields.push_back(field);
                 m_field_visits.push_back(visit);
             }
         }
-
-        if (!is_pointer_tag(field.tag))
+        if (!pointer)
             return {};
         for (auto const& sub : sub_directories) {
             if (sub.from != group || sub.pointer != field.tag)
                 continue;
             if ((field.type != type_long && field.type != type_ifd) || field.count != 1)
                 return fail(errors::invalid_pointer);
+            // What was listed last once this pointer is followed: its own field, or when it repeats,
+            // what the pointer before it left. Fields its directory adds stand in a directory that
+            // has been read to its end, which no entry read later is in: none of them is repeated.
+            auto listed = m_listed;
+            auto last = repeats ? m_last_pointer.last : LastListed { visit, field.tag, field.type, field.count };
             auto reached = TRY(reach_sub_directory(value_offset, number, sub.to));
             if (!repeats)
                 m_visits[visit].subs.push_back(reached);
-            m_last_pointer = { m_listed, value_offset };
+            if (m_listed != listed)
+                last = LastListed { no_visit, 0, 0, 0 };
+            m_last_pointer = { m_listed, value_offset, last };
         }
         return {};
     }
@@ -247,7 +254,7 @@ private:
     {
         if (field.type != type_long || field.count != 1 || m_listed == 0 || m_listed != m_last_pointer.fields)
             return false;
-        auto const& last = m_last_listed;
+        auto const& last = m_last_pointer.last;
         return last.visit == visit && last.tag == field.tag && last.type == type_long && last.count == 1
             && m_last_pointer.target == value_offset;
     }
@@ -295,19 +302,19 @@ private:
     std::pmr::vector<std::uint32_t> m_field_visits; // beside m_fields: the visit each field was read in
     std::pmr::vector<Visit> m_visits;
     std::pmr::unordered_map<std::uint64_t, std::uint32_t> m_seen; // sub-directories by offset, image and group
-    // The last field a reading of every pointer lists, kept or not: a pointer entry right behind
-    // it may repeat it.
+    // A field as the walk lists it, kept or not: a pointer entry right behind it may repeat it.
     struct LastListed {
         std::uint32_t visit;
         ExifTag tag;
         std::uint16_t type;
         std::uint32_t count;
-    } m_last_listed {};
+    };
     std::size_t m_listed = 0;
     std::array<std::uint32_t, bucket_count> m_latest {}; // the visit last reached, by image and group
     struct LastPointer {
         std::size_t fields; // how many fields were listed once it was followed
         std::uint32_t target;
+        LastListed last; // the field listed last by then
     } m_last_pointer {};
     std::uint32_t m_clock = 0;
     bool m_reordered = false;
@@ -356,10 +363,8 @@ void TiffBlock::own_memory()
     }
 }
 
-Result<Bytes> TiffBlock::read(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const
+Result<Bytes> TiffBlock::read_source(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const
 {
-    if (offset <= m_memory.size() && count <= m_memory.size() - offset)
-        return m_memory.subspan(static_cast<std::size_t>(offset), count);
     scratch.resize(count);
     TRY(m_source->seek(offset));
     if (TRY(m_source->read(scratch)) != count)

@@ -61,11 +61,18 @@ public:
     // The count bytes at offset, which the caller has checked lie within the block. A source read
     // lands in scratch; a source that gives fewer bytes (the file shrank meanwhile) fails with
     // short_error.
-    Result<Bytes> read(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const;
+    Result<Bytes> read(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const
+    {
+        if (offset <= m_memory.size() && count <= m_memory.size() - offset)
+            return m_memory.subspan(static_cast<std::size_t>(offset), count);
+        return read_source(offset, count, scratch, short_error);
+    }
     // Ends every borrowing of memory: borrowed bytes are copied, a source's head is let go.
     void own_memory();
 
 private:
+    Result<Bytes> read_source(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const;
+
     explicit TiffBlock(Bytes bytes)
         : m_memory(bytes)
         , m_size(bytes.size())
