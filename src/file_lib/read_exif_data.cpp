@@ -70,6 +70,13 @@ static_assert(std::ranges::all_of(image_facts, [](const FactSource& fact) {
     return is_fact_source(readers::TiffField { 0, fact.group, fact.tag, 0, 0, 0, 0 });
 }));
 
+constexpr std::uint64_t fact_tag_hint = [] {
+    std::uint64_t hint = 0;
+    for (auto const& fact : image_facts)
+        hint |= readers::tag_hint_bit(fact.tag);
+    return hint;
+}();
+
 // A value too long for any name fails the file rather than vanishing: the page then shows why
 // the file has no metadata, and no rule works from a part of a value.
 std::string too_long(std::string_view name)
@@ -99,7 +106,7 @@ Result<void> read_image(platform::FileReader& file, FirstRead& first, ExifData& 
 {
     readers::FileSource source(file);
     readers::BufferedReader reader(source, first.buffer, first.size);
-    auto record = TRY(readers::read_exif_record(reader, source, is_fact_source));
+    auto record = TRY(readers::read_exif_record(reader, source, { is_fact_source, fact_tag_hint }));
     std::vector<std::byte> scratch;
     for (auto const& fact : image_facts) {
         auto& slot = data.*fact.slot;

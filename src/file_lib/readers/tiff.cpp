@@ -82,7 +82,7 @@ public:
         , m_step_limit(max_walk_steps_per_entry_room * (block.size() / entry_bytes + 1))
     {
         // A camera's block holds a few dozen fields: room for them is made once.
-        auto fields = m_keep ? typical_kept_count : typical_field_count;
+        auto fields = m_keep.keep ? typical_kept_count : typical_field_count;
         m_fields.reserve(fields);
         m_field_visits.reserve(fields);
         m_visits.reserve(typical_visit_count);
@@ -220,7 +220,7 @@ private:
         bool repeats = pointer && repeats_last_pointer(field, value_offset, visit);
         if (!repeats) {
             ++m_listed;
-            if (!m_keep || m_keep(field)) {
+            if (m_keep.keeps(field)) {
                 m_fields.push_back(field);
                 m_field_visits.push_back(visit);
             }

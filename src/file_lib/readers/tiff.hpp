@@ -131,9 +131,23 @@ inline constexpr std::uint64_t max_walk_steps_per_entry_room = 8;
 // TIFF offsets are 32-bit (TIFF 6.0, section 2), so nothing past 4 GiB can be part of a block.
 inline constexpr std::uint64_t max_tiff_block_bytes = std::uint64_t { 1 } << 32;
 
+// The bit of a tag in a filter's hint: its number modulo 64.
+constexpr std::uint64_t tag_hint_bit(ExifTag tag) { return std::uint64_t { 1 } << (tag % 64); }
+
 // Which fields a record keeps, for a caller that looks up a few tags only; the walk and every
-// check of the block are the same whatever it keeps. None keeps every field.
-using FieldFilter = bool (*)(const TiffField& field);
+// check of the block are the same whatever it keeps. No keep keeps every field. A field whose
+// tag's bit is clear in hint is never kept, so that keep is asked about few of a block's fields.
+struct FieldFilter {
+    FieldFilter(bool (*keep_field)(const TiffField& field) = nullptr, std::uint64_t tag_hint = ~std::uint64_t { 0 })
+        : keep(keep_field)
+        , hint(tag_hint)
+    {
+    }
+    bool keeps(const TiffField& field) const { return !keep || ((hint & tag_hint_bit(field.tag)) != 0 && keep(field)); }
+
+    bool (*keep)(const TiffField& field);
+    std::uint64_t hint;
+};
 
 Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep = nullptr);
 Result<ExifRecord> parse_tiff(std::vector<std::byte> block, FieldFilter keep = nullptr);
