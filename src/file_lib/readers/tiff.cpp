@@ -187,12 +187,49 @@ private:
         bool has_next = remaining - entries_size >= next_offset_bytes;
         auto read_size = static_cast<std::size_t>(entries_size + (has_next ? next_offset_bytes : 0));
         auto entries = TRY(m_block.read(entries_start, read_size, scratch, errors::truncated_ifd));
-        for (std::size_t i = 0; i < count; ++i)
-            TRY(parse_entry(entries.data() + i * entry_bytes, entries_start + i * entry_bytes, visit, number, group));
+        for (std::size_t i = 0; i < count; ++i) {
+            auto entry = entries.data() + i * entry_bytes;
+            auto at = entries_start + i * entry_bytes;
+            auto tag = number_at<std::uint16_t>(entry);
+            if (is_pointer_tag(tag))
+                TRY(parse_entry(entry, at, visit, number, group));
+            else
+                TRY(parse_plain_entry(entry, at, tag, visit, number, group));
+        }
         if (!has_next)
             return fail(errors::truncated_next_ifd);
         m_visits[visit].fields = m_field_count - fields_before;
         return Directory { visit, number_at<std::uint32_t>(entries.data() + entries_size) };
+    }
+
+    // An entry of no pointer's tag, nearly every one of a block: parse_entry's checks, listing
+    // and keeping, and nothing of what a pointer needs. A field the filter's hint rules out is
+    // not even made.
+    Result<void> parse_plain_entry(const std::byte* entry, std::uint64_t at, ExifTag tag, std::uint32_t visit, std::uint8_t number, TagGroup group)
+    {
+        if (m_field_count >= max_tiff_fields)
+            return fail(errors::too_many_fields);
+        ++m_field_count;
+        auto type = number_at<std::uint16_t>(entry + 2);
+        auto count = number_at<std::uint32_t>(entry + 4);
+        auto value_bytes = element_size(type) * count;
+        std::uint64_t position = at + 8;
+        if (value_bytes > inline_value_bytes) {
+            auto value_offset = number_at<std::uint32_t>(entry + 8);
+            auto size = m_block.size();
+            if (value_offset > size || value_bytes > size - value_offset)
+                return fail(errors::truncated_field_value);
+            position = value_offset;
+        }
+        ++m_listed;
+        if (m_keep.keep && (m_keep.hint & tag_hint_bit(tag)) == 0)
+            return {};
+        TiffField field { number, group, tag, type, count, at + 8, position };
+        if (m_keep.keep && !m_keep.keep(field))
+            return {};
+        m_fields.push_back(field);
+        m_field_visits.push_back(visit);
+        return {};
     }
 
     // entry points at the entry's 12 bytes; at is where they stand in the block.
