@@ -46,29 +46,45 @@ constexpr std::array<FactSource, 8> image_facts { {
     { &ExifData::iso, TagGroup::exif, tags::photographic_sensitivity, "PhotographicSensitivity" },
 } };
 
-// Only the fields the facts come from are kept of a block's many.
-constexpr bool is_fact_source(const readers::TiffField& field)
+constexpr std::size_t no_fact = image_facts.size();
+
+// Which fact of image_facts a field is the source of, or no_fact.
+constexpr std::size_t fact_of(const readers::TiffField& field)
 {
     if (field.ifd_number != 0)
-        return false;
+        return no_fact;
+    auto in = [&](TagGroup group, std::size_t fact) { return field.group == group ? fact : no_fact; };
     switch (field.tag) {
-    case tags::make:
-    case tags::model:
-        return field.group == TagGroup::tiff;
     case tags::date_time_original:
+        return in(TagGroup::exif, 0);
+    case tags::make:
+        return in(TagGroup::tiff, 1);
+    case tags::model:
+        return in(TagGroup::tiff, 2);
     case tags::lens_model:
+        return in(TagGroup::exif, 3);
     case tags::focal_length_in_35mm_film:
+        return in(TagGroup::exif, 4);
     case tags::f_number:
+        return in(TagGroup::exif, 5);
     case tags::exposure_time:
+        return in(TagGroup::exif, 6);
     case tags::photographic_sensitivity:
-        return field.group == TagGroup::exif;
+        return in(TagGroup::exif, 7);
     default:
-        return false;
+        return no_fact;
     }
 }
-static_assert(std::ranges::all_of(image_facts, [](const FactSource& fact) {
-    return is_fact_source(readers::TiffField { 0, fact.group, fact.tag, 0, 0, 0, 0 });
-}));
+
+// Only the fields the facts come from are kept of a block's many.
+constexpr bool is_fact_source(const readers::TiffField& field) { return fact_of(field) != no_fact; }
+static_assert([] {
+    for (std::size_t i = 0; i < image_facts.size(); ++i) {
+        if (fact_of(readers::TiffField { 0, image_facts[i].group, image_facts[i].tag, 0, 0, 0, 0 }) != i)
+            return false;
+    }
+    return true;
+}());
 
 constexpr std::uint64_t fact_tag_hint = [] {
     std::uint64_t hint = 0;
@@ -107,10 +123,16 @@ Result<void> read_image(platform::FileReader& file, FirstRead& first, ExifData& 
     readers::FileSource source(file);
     readers::BufferedReader reader(source, first.buffer, first.size);
     auto record = TRY(readers::read_exif_record(reader, source, { is_fact_source, fact_tag_hint }));
+    // Each fact's field in one pass over the few kept: of a tag read twice, the entry read last.
+    // The record keeps fact sources only; the place past the facts is there for safety alone.
+    std::array<const readers::TiffField*, image_facts.size() + 1> sources {};
+    for (auto const& field : record.fields())
+        sources[fact_of(field)] = &field;
     std::vector<std::byte> scratch;
-    for (auto const& fact : image_facts) {
+    for (std::size_t i = 0; i < image_facts.size(); ++i) {
+        auto const& fact = image_facts[i];
         auto& slot = data.*fact.slot;
-        auto field = record.find(fact.group, fact.tag);
+        auto field = sources[i];
         if (!field) {
             slot.reset();
             continue;

@@ -151,6 +151,34 @@ TEST(MetadataOfOneFile, ImageValuesGoThroughTheirTextRules)
         (Facts { "unknown", "\\\"ACME\\", "Apple\", \"\", ", none, "unknown", none, "1/333.3333333333333", none }));
 }
 
+// Of a tag that stands twice in the primary image's directories the entry read last counts; one
+// in the thumbnail's directories, or a TIFF tag standing in the Exif directory, counts for nothing.
+TEST(MetadataOfOneFile, TheEntryReadLastOfThePrimaryImageCounts)
+{
+    using namespace file_lib;
+    TiffBuilder tiff;
+    auto ifd0 = tiff.directory();
+    auto exif = tiff.directory();
+    auto ifd1 = tiff.directory();
+    auto thumbnail_exif = tiff.directory();
+    tiff.ascii(ifd0, tags::make, std::string_view("First\0", 6));
+    tiff.pointer(ifd0, tags::exif_ifd_pointer, exif);
+    tiff.ascii(ifd0, tags::make, std::string_view("Second\0", 7));
+    tiff.next(ifd0, ifd1);
+    tiff.shorts(exif, tags::photographic_sensitivity, { 100 });
+    tiff.ascii(exif, tags::model, std::string_view("Exif's own\0", 11));
+    tiff.shorts(exif, tags::photographic_sensitivity, { 200 });
+    tiff.ascii(ifd1, tags::make, std::string_view("Thumbnail\0", 10));
+    tiff.ascii(ifd1, tags::model, std::string_view("Thumbnail\0", 10));
+    tiff.pointer(ifd1, tags::exif_ifd_pointer, thumbnail_exif);
+    tiff.shorts(thumbnail_exif, tags::photographic_sensitivity, { 800 });
+    tiff.rational(thumbnail_exif, tags::f_number, 28, 10);
+    ScratchDir dir;
+    auto outcome = read_exif_data(dir.write("twice.jpg", jpeg_soi() + jpeg_exif_segment(tiff.build()) + jpeg_eoi()));
+    ASSERT_TRUE(outcome.exif_data) << *outcome.exif_error;
+    EXPECT_EQ(facts_of(*outcome.exif_data), (Facts { none, "Second", none, none, none, none, none, "200" }));
+}
+
 TEST(MetadataOfOneFile, AnEmptyTiffDirectoryChainGivesNoValues)
 {
     TiffBuilder tiff;
