@@ -296,19 +296,34 @@ private:
             && m_last_pointer.target == value_offset;
     }
 
+    std::optional<std::uint32_t> seen_visit(std::uint64_t key) const
+    {
+        for (std::size_t i = 0; i < m_few_seen_count; ++i) {
+            if (m_few_seen[i].key == key)
+                return m_few_seen[i].visit;
+        }
+        if (m_few_seen_count < m_few_seen.size())
+            return std::nullopt;
+        auto seen = m_seen.find(key);
+        return seen == m_seen.end() ? std::nullopt : std::optional<std::uint32_t>(seen->second);
+    }
+
     Result<std::uint32_t> reach_sub_directory(std::uint32_t offset, std::uint8_t number, TagGroup group)
     {
         auto key = std::uint64_t { offset } | std::uint64_t { number } << 32 | static_cast<std::uint64_t>(group) << 40;
-        if (auto seen = m_seen.find(key); seen != m_seen.end()) {
+        if (auto seen = seen_visit(key)) {
             TRY(step(1));
-            TRY(count_fields(m_visits[seen->second].fields));
-            TRY(reach_again(seen->second));
-            return seen->second;
+            TRY(count_fields(m_visits[*seen].fields));
+            TRY(reach_again(*seen));
+            return *seen;
         }
         auto directory = TRY(parse_directory(offset, number, group));
         if (directory.next != 0)
             return fail(errors::unexpected_next_ifd);
-        m_seen.emplace(key, directory.visit);
+        if (m_few_seen_count < m_few_seen.size())
+            m_few_seen[m_few_seen_count++] = { key, directory.visit };
+        else
+            m_seen.emplace(key, directory.visit);
         return directory.visit;
     }
 
@@ -338,7 +353,15 @@ private:
     std::vector<TiffField> m_fields;
     std::pmr::vector<std::uint32_t> m_field_visits; // beside m_fields: the visit each field was read in
     std::pmr::vector<Visit> m_visits;
-    std::pmr::unordered_map<std::uint64_t, std::uint32_t> m_seen; // sub-directories by offset, image and group
+    // Sub-directories by offset, image and group: a camera's few in a list, which costs less to
+    // make and search than a map; the many of a block that fans out go on into the map.
+    struct Seen {
+        std::uint64_t key;
+        std::uint32_t visit;
+    };
+    std::array<Seen, 8> m_few_seen; // left uninitialised past m_few_seen_count
+    std::size_t m_few_seen_count = 0;
+    std::pmr::unordered_map<std::uint64_t, std::uint32_t> m_seen;
     // A field as the walk lists it, kept or not: a pointer entry right behind it may repeat it.
     struct LastListed {
         std::uint32_t visit;
