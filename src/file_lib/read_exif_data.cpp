@@ -118,11 +118,22 @@ struct FirstRead {
 };
 
 // Each fact is written over the text the record held for the file before, keeping its storage.
-Result<void> read_image(platform::FileReader& file, FirstRead& first, ExifData& data)
+Result<void> read_image(platform::FileReader& file, FirstRead& first, ExifData& data, MetadataRoom& room)
 {
     readers::FileSource source(file);
     readers::BufferedReader reader(source, first.buffer, first.size);
-    auto record = TRY(readers::read_exif_record(reader, source, { is_fact_source, fact_tag_hint }));
+    auto record = TRY(readers::read_exif_record(reader, source, { is_fact_source, fact_tag_hint }, std::move(room.fields)));
+    // The fields' storage goes back to the room however this returns; their bytes are not needed
+    // past this call.
+    struct GiveBack {
+        readers::ExifRecord& record;
+        MetadataRoom& room;
+        ~GiveBack()
+        {
+            room.fields = record.release_fields();
+            room.fields.clear();
+        }
+    } give_back { record, room };
     // Each fact's field in one pass over the few kept: of a tag read twice, the entry read last.
     // The record keeps fact sources only; the place past the facts is there for safety alone.
     std::array<const readers::TiffField*, image_facts.size() + 1> sources {};
@@ -173,7 +184,7 @@ Result<void> read_video(platform::FileReader& file, const FirstRead& first, read
     return {};
 }
 
-Result<void> read_metadata(platform::FileReader& file, ExifData& data)
+Result<void> read_metadata(platform::FileReader& file, ExifData& data, MetadataRoom& room)
 {
     FirstRead first;
     auto got = file.read(std::span<std::byte>(first.buffer).first(readers::first_read_bytes));
@@ -185,7 +196,7 @@ Result<void> read_metadata(platform::FileReader& file, ExifData& data)
     if (!kind)
         return fail(readers::errors::unrecognized_format);
     if (readers::verdict_of(*kind) == readers::Verdict::image)
-        return read_image(file, first, data);
+        return read_image(file, first, data, room);
     return read_video(file, first, *kind, data);
 }
 
@@ -202,6 +213,13 @@ ExifOutcome read_exif_data(Result<platform::FileReader> opened)
 
 void read_exif_data(Result<platform::FileReader> opened, std::optional<std::string>& exif_error, std::optional<ExifData>& exif_data)
 {
+    MetadataRoom room;
+    read_exif_data(std::move(opened), exif_error, exif_data, room);
+}
+
+void read_exif_data(Result<platform::FileReader> opened, std::optional<std::string>& exif_error, std::optional<ExifData>& exif_data,
+    MetadataRoom& room)
+{
     auto failed = [&](auto&& text) {
         exif_data.reset();
         exif_error = std::forward<decltype(text)>(text);
@@ -212,7 +230,7 @@ void read_exif_data(Result<platform::FileReader> opened, std::optional<std::stri
     try {
         if (!exif_data)
             exif_data.emplace();
-        auto read = read_metadata(*opened, *exif_data);
+        auto read = read_metadata(*opened, *exif_data, room);
         if (!read)
             return failed(std::move(read).error());
         exif_error.reset();

@@ -102,6 +102,27 @@ TEST(MetadataOfOneFile, RealFiles)
     }
 }
 
+// Files read one after another over one pair and one room, as a listing reads them, give what
+// each gives read alone: nothing of a file before, read or failed, is left in the next one's.
+TEST(MetadataOfOneFile, FilesReadOneAfterAnotherAreEachReadAlone)
+{
+    const char* files[] = { "photo.jpg", "photo.tif", "plain.jpg", "photo.heic", "image.png", "photo.tif", "clip.mov",
+        "photo.jpg", "README.md", "photo.jpg" };
+    std::optional<std::string> exif_error;
+    std::optional<ExifData> exif_data;
+    file_lib::MetadataRoom room;
+    for (auto file : files) {
+        file_lib::read_exif_data(platform::FileReader::open(fixture(file)), exif_error, exif_data, room);
+        auto alone = read_exif_data(fixture(file));
+        EXPECT_EQ(exif_error, alone.exif_error) << file;
+        ASSERT_EQ(exif_data.has_value(), alone.exif_data.has_value()) << file;
+        if (exif_data) {
+            EXPECT_EQ(facts_of(*exif_data), facts_of(*alone.exif_data)) << file;
+        }
+        EXPECT_TRUE(room.fields.empty()) << file;
+    }
+}
+
 TEST(MetadataOfOneFile, ErrorTexts)
 {
     ScratchDir dir;

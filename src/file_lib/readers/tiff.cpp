@@ -71,7 +71,7 @@ constexpr std::size_t typical_visit_count = 8;
 
 class TiffParser {
 public:
-    TiffParser(const TiffBlock& block, ByteOrder order, FieldFilter keep)
+    TiffParser(const TiffBlock& block, ByteOrder order, FieldFilter keep, std::vector<TiffField> room)
         : m_block(block)
         , m_order(order)
         , m_swapped((order == ByteOrder::big) != (std::endian::native == std::endian::big))
@@ -83,6 +83,8 @@ public:
     {
         // A camera's block holds a few dozen fields: room for them is made once.
         auto fields = m_keep.keep ? typical_kept_count : typical_field_count;
+        m_fields = std::move(room);
+        m_fields.clear();
         m_fields.reserve(fields);
         m_field_visits.reserve(fields);
         m_visits.reserve(typical_visit_count);
@@ -432,7 +434,7 @@ Result<Bytes> TiffBlock::read_source(std::uint64_t offset, std::size_t count, st
     return Bytes(scratch);
 }
 
-Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep)
+Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep, std::vector<TiffField> room)
 {
     if (block.size() < header_bytes)
         return fail(errors::truncated_tiff_header);
@@ -452,7 +454,7 @@ Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep)
         return fail(errors::invalid_forty_two);
     auto first_offset = *cursor.u32();
 
-    TiffParser parser(block, order, keep);
+    TiffParser parser(block, order, keep, std::move(room));
     TRY(parser.parse_chain(first_offset));
     auto fields = parser.take_fields();
     return ExifRecord(std::move(block), order, std::move(fields));

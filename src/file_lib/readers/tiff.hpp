@@ -112,6 +112,8 @@ public:
     // read_value for blocks in memory; a failed read gives the field as a value of unknown type.
     ExifValue value_of(const TiffField& field) const;
     const std::vector<TiffField>& fields() const { return m_fields; }
+    // The fields' list, for its storage to be used again; the record holds no field after it.
+    std::vector<TiffField> release_fields() { return std::move(m_fields); }
     // See TiffBlock::own_memory: for a record that outlives the buffer it was read from.
     void own_memory() { m_block.own_memory(); }
 
@@ -149,7 +151,9 @@ struct FieldFilter {
     std::uint64_t hint;
 };
 
-Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep = nullptr);
+// room, when given, is a list whose storage the record's fields take, as a caller that reads one
+// block after another hands back each record's (ExifRecord::release_fields).
+Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep = nullptr, std::vector<TiffField> room = {});
 Result<ExifRecord> parse_tiff(std::vector<std::byte> block, FieldFilter keep = nullptr);
 
 } // namespace velmora::file_lib::readers
