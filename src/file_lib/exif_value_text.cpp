@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
 
 namespace velmora::file_lib {
@@ -184,8 +185,35 @@ bool write_exif_fact_text(std::string& out, ExifTag tag, const ExifValue& value)
     return write_fact(out, tag, [&](std::size_t room) { append_exif_value_text(out, tag, value, room); });
 }
 
+namespace {
+
+    // Printable ASCII but the quotation mark and the backslash: the bytes the general text of a
+    // piece keeps as they are.
+    constexpr auto plain_byte = [] {
+        std::array<bool, 256> plain {};
+        for (std::size_t byte = 0x20; byte <= 0x7E; ++byte)
+            plain[byte] = byte != '"' && byte != '\\';
+        return plain;
+    }();
+
+    bool is_plain_text(std::string_view bytes)
+    {
+        return std::ranges::all_of(bytes, [](char c) { return plain_byte[static_cast<unsigned char>(c)]; });
+    }
+
+} // namespace
+
 bool write_ascii_fact_text(std::string& out, ExifTag tag, std::string_view bytes)
 {
+    // A maker's, model's or lens's name is one piece of plain text: quoted and trimmed again, it
+    // is its own bytes.
+    if (loses_quotes(tag)) {
+        auto piece = bytes.ends_with('\0') ? bytes.substr(0, bytes.size() - 1) : bytes;
+        if (is_plain_text(piece)) {
+            out.assign(piece);
+            return out.size() <= max_fact_text_bytes;
+        }
+    }
     return write_fact(out, tag, [&](std::size_t room) { append_ascii_value_text(out, tag, bytes, room); });
 }
 
@@ -195,6 +223,53 @@ std::optional<std::string> exif_fact_text(ExifTag tag, const ExifValue& value)
     if (!write_exif_fact_text(text, tag, value))
         return std::nullopt;
     return text;
+}
+
+namespace {
+
+    template<typename Integer> void append_integer(std::string& out, Integer number)
+    {
+        char digits[12];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    }
+
+} // namespace
+
+// The rules above for a value of one element: the focal length's 0, the f-number's and the
+// exposure time's quotients; every other tag takes the general text, which for one number is its
+// digits (and for a fraction "n/d"), with no quotation marks to trim.
+void write_short_fact_text(std::string& out, ExifTag tag, std::uint16_t number)
+{
+    out.clear();
+    if (tag == tags::focal_length_in_35mm_film && number == 0)
+        out += unknown_text;
+    else
+        append_integer(out, number);
+}
+
+void write_rational_fact_text(std::string& out, ExifTag tag, Rational number)
+{
+    out.clear();
+    auto [n, d] = number;
+    auto general = [&] {
+        append_integer(out, n);
+        out.push_back('/');
+        append_integer(out, d);
+    };
+    if (tag == tags::f_number) {
+        append_shortest_decimal(out, static_cast<double>(n) / static_cast<double>(d));
+    } else if (tag == tags::exposure_time) {
+        if (n >= d) {
+            append_shortest_decimal(out, static_cast<double>(n) / static_cast<double>(d));
+        } else if (n == 0) {
+            general();
+        } else {
+            out += "1/";
+            append_shortest_decimal(out, static_cast<double>(d) / static_cast<double>(n));
+        }
+    } else {
+        general();
+    }
 }
 
 } // namespace velmora::file_lib

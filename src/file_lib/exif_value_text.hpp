@@ -22,5 +22,9 @@ bool write_exif_fact_text(std::string& out, ExifTag tag, const ExifValue& value)
 // write_exif_fact_text of an ASCII value given by its bytes (at most max_value_elements of them),
 // without splitting it into pieces first.
 bool write_ascii_fact_text(std::string& out, ExifTag tag, std::string_view bytes);
+// write_exif_fact_text of a value of one SHORT or of one RATIONAL, as a camera writes its ISO,
+// focal length, f-number and exposure time, without building the value; texts this short always fit.
+void write_short_fact_text(std::string& out, ExifTag tag, std::uint16_t number);
+void write_rational_fact_text(std::string& out, ExifTag tag, Rational number);
 
 } // namespace velmora::file_lib

@@ -46,29 +46,52 @@ constexpr std::array<FactSource, 8> image_facts { {
     { &ExifData::iso, TagGroup::exif, tags::photographic_sensitivity, "PhotographicSensitivity" },
 } };
 
-// Only the fields the facts come from are kept of a block's many.
-constexpr bool is_fact_source(const readers::TiffField& field)
+constexpr std::size_t no_fact = image_facts.size();
+
+// Which fact of image_facts a field is the source of, or no_fact.
+constexpr std::size_t fact_of(const readers::TiffField& field)
 {
     if (field.ifd_number != 0)
-        return false;
+        return no_fact;
+    auto in = [&](TagGroup group, std::size_t fact) { return field.group == group ? fact : no_fact; };
     switch (field.tag) {
-    case tags::make:
-    case tags::model:
-        return field.group == TagGroup::tiff;
     case tags::date_time_original:
+        return in(TagGroup::exif, 0);
+    case tags::make:
+        return in(TagGroup::tiff, 1);
+    case tags::model:
+        return in(TagGroup::tiff, 2);
     case tags::lens_model:
+        return in(TagGroup::exif, 3);
     case tags::focal_length_in_35mm_film:
+        return in(TagGroup::exif, 4);
     case tags::f_number:
+        return in(TagGroup::exif, 5);
     case tags::exposure_time:
+        return in(TagGroup::exif, 6);
     case tags::photographic_sensitivity:
-        return field.group == TagGroup::exif;
+        return in(TagGroup::exif, 7);
     default:
-        return false;
+        return no_fact;
     }
 }
-static_assert(std::ranges::all_of(image_facts, [](const FactSource& fact) {
-    return is_fact_source(readers::TiffField { 0, fact.group, fact.tag, 0, 0, 0, 0 });
-}));
+
+// Only the fields the facts come from are kept of a block's many.
+constexpr bool is_fact_source(const readers::TiffField& field) { return fact_of(field) != no_fact; }
+static_assert([] {
+    for (std::size_t i = 0; i < image_facts.size(); ++i) {
+        if (fact_of(readers::TiffField { 0, image_facts[i].group, image_facts[i].tag, 0, 0, 0, 0 }) != i)
+            return false;
+    }
+    return true;
+}());
+
+constexpr std::uint64_t fact_tag_hint = [] {
+    std::uint64_t hint = 0;
+    for (auto const& fact : image_facts)
+        hint |= readers::tag_hint_bit(fact.tag);
+    return hint;
+}();
 
 // A value too long for any name fails the file rather than vanishing: the page then shows why
 // the file has no metadata, and no rule works from a part of a value.
@@ -95,25 +118,49 @@ struct FirstRead {
 };
 
 // Each fact is written over the text the record held for the file before, keeping its storage.
-Result<void> read_image(platform::FileReader& file, FirstRead& first, ExifData& data)
+Result<void> read_image(platform::FileReader& file, FirstRead& first, ExifData& data, MetadataRoom& room)
 {
     readers::FileSource source(file);
     readers::BufferedReader reader(source, first.buffer, first.size);
-    auto record = TRY(readers::read_exif_record(reader, source, is_fact_source));
+    auto record = TRY(readers::read_exif_record(reader, source, { is_fact_source, fact_tag_hint }, std::move(room.fields)));
+    // The fields' storage goes back to the room however this returns; their bytes are not needed
+    // past this call.
+    struct GiveBack {
+        readers::ExifRecord& record;
+        MetadataRoom& room;
+        ~GiveBack()
+        {
+            room.fields = record.release_fields();
+            room.fields.clear();
+        }
+    } give_back { record, room };
+    // Each fact's field in one pass over the few kept: of a tag read twice, the entry read last.
+    // The record keeps fact sources only; the place past the facts is there for safety alone.
+    std::array<const readers::TiffField*, image_facts.size() + 1> sources {};
+    for (auto const& field : record.fields())
+        sources[fact_of(field)] = &field;
     std::vector<std::byte> scratch;
-    for (auto const& fact : image_facts) {
+    for (std::size_t i = 0; i < image_facts.size(); ++i) {
+        auto const& fact = image_facts[i];
         auto& slot = data.*fact.slot;
-        auto field = record.find(fact.group, fact.tag);
+        auto field = sources[i];
         if (!field) {
             slot.reset();
             continue;
         }
         if (!slot)
             slot.emplace();
-        // Text, the most common kind, is written from its bytes; other values are decoded first.
-        bool written = field->type == readers::tiff_type_ascii
-            ? write_ascii_fact_text(*slot, fact.tag, TRY(record.read_ascii(*field, scratch)))
-            : write_exif_fact_text(*slot, fact.tag, TRY(record.read_value(*field)));
+        // Text, and the one number that most facts are, are written from their bytes; other
+        // values are decoded first.
+        bool written = true;
+        if (field->type == readers::tiff_type_ascii)
+            written = write_ascii_fact_text(*slot, fact.tag, TRY(record.read_ascii(*field, scratch)));
+        else if (field->type == readers::tiff_type_short && field->count == 1)
+            write_short_fact_text(*slot, fact.tag, TRY(record.read_short(*field)));
+        else if (field->type == readers::tiff_type_rational && field->count == 1)
+            write_rational_fact_text(*slot, fact.tag, TRY(record.read_rational(*field)));
+        else
+            written = write_exif_fact_text(*slot, fact.tag, TRY(record.read_value(*field)));
         if (!written)
             return fail(too_long(fact.name));
     }
@@ -137,7 +184,7 @@ Result<void> read_video(platform::FileReader& file, const FirstRead& first, read
     return {};
 }
 
-Result<void> read_metadata(platform::FileReader& file, ExifData& data)
+Result<void> read_metadata(platform::FileReader& file, ExifData& data, MetadataRoom& room)
 {
     FirstRead first;
     auto got = file.read(std::span<std::byte>(first.buffer).first(readers::first_read_bytes));
@@ -149,7 +196,7 @@ Result<void> read_metadata(platform::FileReader& file, ExifData& data)
     if (!kind)
         return fail(readers::errors::unrecognized_format);
     if (readers::verdict_of(*kind) == readers::Verdict::image)
-        return read_image(file, first, data);
+        return read_image(file, first, data, room);
     return read_video(file, first, *kind, data);
 }
 
@@ -166,6 +213,13 @@ ExifOutcome read_exif_data(Result<platform::FileReader> opened)
 
 void read_exif_data(Result<platform::FileReader> opened, std::optional<std::string>& exif_error, std::optional<ExifData>& exif_data)
 {
+    MetadataRoom room;
+    read_exif_data(std::move(opened), exif_error, exif_data, room);
+}
+
+void read_exif_data(Result<platform::FileReader> opened, std::optional<std::string>& exif_error, std::optional<ExifData>& exif_data,
+    MetadataRoom& room)
+{
     auto failed = [&](auto&& text) {
         exif_data.reset();
         exif_error = std::forward<decltype(text)>(text);
@@ -176,7 +230,7 @@ void read_exif_data(Result<platform::FileReader> opened, std::optional<std::stri
     try {
         if (!exif_data)
             exif_data.emplace();
-        auto read = read_metadata(*opened, *exif_data);
+        auto read = read_metadata(*opened, *exif_data, room);
         if (!read)
             return failed(std::move(read).error());
         exif_error.reset();

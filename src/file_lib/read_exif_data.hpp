@@ -2,6 +2,7 @@
 
 #include "common/try.hpp"
 #include "file_lib/exif_data.hpp"
+#include "file_lib/readers/tiff.hpp"
 #include "platform/file_reader.hpp"
 
 #include <string>
@@ -16,7 +17,16 @@ ExifOutcome read_exif_data(const std::string& path);
 // one descriptor. The reader is taken over: the file is closed when this returns.
 ExifOutcome read_exif_data(Result<platform::FileReader> opened);
 
+// What reading one file after another uses again, as a listing does: the storage of an image's
+// kept fields, so that a file's reading takes no memory of its own. It holds nothing of a file
+// once that file's reading has returned.
+struct MetadataRoom {
+    std::vector<readers::TiffField> fields;
+};
+
 // The same written over a record's pair, whose texts keep their storage from one file to the next.
 void read_exif_data(Result<platform::FileReader> opened, std::optional<std::string>& exif_error, std::optional<ExifData>& exif_data);
+void read_exif_data(Result<platform::FileReader> opened, std::optional<std::string>& exif_error, std::optional<ExifData>& exif_data,
+    MetadataRoom& room);
 
 } // namespace velmora::file_lib

@@ -3,11 +3,45 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace velmora::file_lib {
 
 namespace {
+
+    // A camera's numbers (2.8, 125, 0.004) have few digits, and a decimal of at most 15 significant
+    // digits that reads back as the value is its only one so short: two of them lie further apart
+    // than a double's spacing. Such a value is laid out from its integer digits, without the
+    // general conversion; false for every other value.
+    bool append_few_decimals(std::string& out, double value)
+    {
+        constexpr std::array<double, 5> scales { 1, 10, 100, 1000, 10000 };
+        // Below this, the value at its largest scale still has at most 15 digits.
+        if (!(value > 0 && value < 1e11))
+            return false;
+        for (std::size_t decimals = 0; decimals < scales.size(); ++decimals) {
+            double scaled = std::nearbyint(value * scales[decimals]);
+            // Both operands are exact, so the quotient is the double nearest to the decimal.
+            if (scaled / scales[decimals] != value)
+                continue;
+            auto digits = static_cast<std::uint64_t>(scaled);
+            auto scale = static_cast<std::uint64_t>(scales[decimals]);
+            char text[24];
+            auto end = std::to_chars(text, text + sizeof text, digits / scale).ptr;
+            auto fraction = digits % scale;
+            if (fraction != 0) {
+                *end++ = '.';
+                for (auto unit = scale / 10; fraction != 0; unit /= 10) {
+                    *end++ = static_cast<char>('0' + fraction / unit);
+                    fraction %= unit;
+                }
+            }
+            out.append(text, end);
+            return true;
+        }
+        return false;
+    }
 
     // std::to_chars in scientific form without a precision gives the shortest round-trip digits
     // (ties to the nearest); they are laid out again positionally around the decimal exponent.
@@ -66,7 +100,11 @@ namespace {
 
 void append_shortest_decimal(std::string& out, float value) { append_positional(out, value); }
 
-void append_shortest_decimal(std::string& out, double value) { append_positional(out, value); }
+void append_shortest_decimal(std::string& out, double value)
+{
+    if (!append_few_decimals(out, value))
+        append_positional(out, value);
+}
 
 std::string shortest_decimal(float value)
 {
@@ -78,7 +116,7 @@ std::string shortest_decimal(float value)
 std::string shortest_decimal(double value)
 {
     std::string text;
-    append_positional(text, value);
+    append_shortest_decimal(text, value);
     return text;
 }
 

@@ -8,6 +8,10 @@
 #include <limits>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora::files_api {
 
 namespace {
@@ -36,6 +40,19 @@ namespace {
         auto below_space = (word - ones * 0x20) & ~word & highs;
         return (below_space | has_zero(word ^ (ones * '"')) | has_zero(word ^ (ones * '\\'))) != 0;
     }
+
+#if defined(__SSE2__)
+    // needs_escape of sixteen bytes at once. A control character is a byte below 0x20 unsigned,
+    // which with its top bit flipped is one below 0xA0 signed.
+    bool sixteen_need_escape(const char* from)
+    {
+        auto bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        auto quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+        auto backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+        auto control = _mm_cmplt_epi8(_mm_xor_si128(bytes, _mm_set1_epi8(static_cast<char>(0x80))), _mm_set1_epi8(static_cast<char>(0xA0)));
+        return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quote, backslash), control)) != 0;
+    }
+#endif
 
     // The short escapes of RFC 8259, section 7, for the control characters that have one.
     std::string_view short_escape(char c)
@@ -90,7 +107,12 @@ namespace {
             const char* run = text.data();
             const char* const end = run + text.size();
             const char* at = run;
-            // Eight bytes at a time while none of them needs an escape, as in nearly every path.
+            // Sixteen, then eight bytes at a time while none of them needs an escape, as in
+            // nearly every path.
+#if defined(__SSE2__)
+            while (end - at >= 16 && !sixteen_need_escape(at))
+                at += 16;
+#endif
             while (end - at >= 8 && !needs_escape(at))
                 at += 8;
             for (; at != end; ++at) {

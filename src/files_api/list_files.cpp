@@ -29,11 +29,12 @@ void join_path(std::string& path, std::string_view dir_path, std::string_view na
     path.append(name);
 }
 
-// Fills the record in place, so that its texts keep their storage from one file to the next;
-// name is the last component of its path.
-void fill_record(FileData& record, std::string_view name, const FileAttributes& attributes, Result<platform::FileReader> file)
+// Fills the record in place, so that its texts keep their storage from one file to the next, as
+// the room keeps its own; name is the last component of its path.
+void fill_record(FileData& record, std::string_view name, const FileAttributes& attributes, Result<platform::FileReader> file,
+    file_lib::MetadataRoom& room)
 {
-    file_lib::read_exif_data(std::move(file), record.exif_error, record.exif_data);
+    file_lib::read_exif_data(std::move(file), record.exif_error, record.exif_data, room);
     record.filename.assign(name);
     record.created = get_created_time(attributes);
     record.size = attributes.size;
@@ -50,6 +51,7 @@ Result<void> list_dir(std::string_view dir_path, FileSink& sink)
     auto entries = reader.entry_hint();
     sink.expect(entries, entries * (dir_path.size() + 1 + typical_name_bytes));
     FileData record;
+    file_lib::MetadataRoom room;
     for (;;) {
         auto entry = TRY(reader.next());
         if (!entry)
@@ -66,7 +68,7 @@ Result<void> list_dir(std::string_view dir_path, FileSink& sink)
         auto attributes = TRY(reader.examine(*entry));
         if (attributes.kind != FileKind::regular)
             continue;
-        fill_record(record, entry->name, attributes, reader.open_regular(*entry, attributes.size));
+        fill_record(record, entry->name, attributes, reader.open_regular(*entry, attributes.size), room);
         sink.take(record);
     }
     return {};
@@ -87,13 +89,14 @@ Result<void> list_paths(std::span<const std::string_view> paths, FileSink& sink)
         path_bytes += path.size();
     sink.expect(paths.size(), path_bytes);
     FileData record;
+    file_lib::MetadataRoom room;
     for (auto path : paths) {
         auto attributes = first ? *first : TRY(platform::query_attributes(path, platform::FollowLinks::yes));
         if (attributes.kind != FileKind::regular || is_hidden(path) || is_system(path))
             continue;
         record.pathname.assign(path);
         fill_record(record, file_name_view(record.pathname), attributes,
-            platform::FileReader::open_regular(record.pathname, attributes.size));
+            platform::FileReader::open_regular(record.pathname, attributes.size), room);
         sink.take(record);
     }
     return {};

@@ -26,13 +26,16 @@ TEST(BufferedReader, ReadsWhatLiesAtItsPosition)
     MemorySource source(file);
     BufferedReader reader(source, 1024);
     struct Step {
-        enum { seek, skip, read, peek } kind;
+        enum { seek, skip, read, peek, peek_last } kind;
         std::uint64_t amount;
     };
     const Step steps[] = {
         { Step::peek, 600 }, { Step::read, 10 }, { Step::read, 1500 }, { Step::skip, 100 }, { Step::read, 5000 },
         { Step::seek, 20 }, { Step::read, 1 }, { Step::seek, 7000 }, { Step::peek, 1024 }, { Step::skip, 1000 },
         { Step::read, 30 }, { Step::seek, 49'990 }, { Step::read, 20 }, { Step::seek, 60'000 }, { Step::read, 5 },
+        // The last bytes wanted, behind buffered ones where they fit there and moved to the front where not.
+        { Step::seek, 30'000 }, { Step::peek_last, 100 }, { Step::read, 6 }, { Step::peek_last, 500 }, { Step::read, 8 },
+        { Step::peek_last, 1020 }, { Step::read, 1020 }, { Step::read, 3 }, { Step::skip, 24 }, { Step::read, 2000 },
     };
     std::uint64_t position = 0;
     for (auto const& step : steps) {
@@ -47,14 +50,15 @@ TEST(BufferedReader, ReadsWhatLiesAtItsPosition)
             position += step.amount;
             break;
         case Step::peek:
+        case Step::peek_last:
         case Step::read: {
             ByteVector expected;
             if (position < file.size())
                 expected.assign(file.begin() + static_cast<std::ptrdiff_t>(position),
                     file.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(file.size(), position + step.amount)));
             ByteVector got;
-            if (step.kind == Step::peek) {
-                auto peeked = reader.peek(step.amount);
+            if (step.kind != Step::read) {
+                auto peeked = step.kind == Step::peek ? reader.peek(step.amount) : reader.peek_last(step.amount);
                 ASSERT_TRUE(peeked);
                 got.assign(peeked->begin(), peeked->end());
             } else {

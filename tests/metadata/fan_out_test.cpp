@@ -299,6 +299,16 @@ TEST(PointerFanOut, AFilteredRecordKeepsTheFullRecordsFields)
                 got.push_back(field.value_field_offset);
             EXPECT_EQ(got, expected);
             EXPECT_EQ(text_of(*kept, TagGroup::exif, tags::lens_model), text_of(*full, TagGroup::exif, tags::lens_model));
+            if (filter != +two_facts)
+                continue;
+            // A hint of the tags kept, with the bit of another beside them, keeps the same fields.
+            auto hint = readers::tag_hint_bit(tags::make) | readers::tag_hint_bit(tags::lens_model) | readers::tag_hint_bit(tags::model);
+            auto hinted = readers::parse_tiff(bytes, { filter, hint });
+            ASSERT_TRUE(hinted) << hinted.error();
+            got.clear();
+            for (auto const& field : hinted->fields())
+                got.push_back(field.value_field_offset);
+            EXPECT_EQ(got, expected) << "hinted";
         }
         EXPECT_TRUE(std::ranges::any_of(full->fields(), [&](auto const& field) { return is_pointer(field.tag); }));
     }

@@ -102,6 +102,27 @@ TEST(MetadataOfOneFile, RealFiles)
     }
 }
 
+// Files read one after another over one pair and one room, as a listing reads them, give what
+// each gives read alone: nothing of a file before, read or failed, is left in the next one's.
+TEST(MetadataOfOneFile, FilesReadOneAfterAnotherAreEachReadAlone)
+{
+    const char* files[] = { "photo.jpg", "photo.tif", "plain.jpg", "photo.heic", "image.png", "photo.tif", "clip.mov",
+        "photo.jpg", "README.md", "photo.jpg" };
+    std::optional<std::string> exif_error;
+    std::optional<ExifData> exif_data;
+    file_lib::MetadataRoom room;
+    for (auto file : files) {
+        file_lib::read_exif_data(platform::FileReader::open(fixture(file)), exif_error, exif_data, room);
+        auto alone = read_exif_data(fixture(file));
+        EXPECT_EQ(exif_error, alone.exif_error) << file;
+        ASSERT_EQ(exif_data.has_value(), alone.exif_data.has_value()) << file;
+        if (exif_data) {
+            EXPECT_EQ(facts_of(*exif_data), facts_of(*alone.exif_data)) << file;
+        }
+        EXPECT_TRUE(room.fields.empty()) << file;
+    }
+}
+
 TEST(MetadataOfOneFile, ErrorTexts)
 {
     ScratchDir dir;
@@ -149,6 +170,34 @@ TEST(MetadataOfOneFile, ImageValuesGoThroughTheirTextRules)
     ASSERT_TRUE(outcome.exif_data) << *outcome.exif_error;
     EXPECT_EQ(facts_of(*outcome.exif_data),
         (Facts { "unknown", "\\\"ACME\\", "Apple\", \"\", ", none, "unknown", none, "1/333.3333333333333", none }));
+}
+
+// Of a tag that stands twice in the primary image's directories the entry read last counts; one
+// in the thumbnail's directories, or a TIFF tag standing in the Exif directory, counts for nothing.
+TEST(MetadataOfOneFile, TheEntryReadLastOfThePrimaryImageCounts)
+{
+    using namespace file_lib;
+    TiffBuilder tiff;
+    auto ifd0 = tiff.directory();
+    auto exif = tiff.directory();
+    auto ifd1 = tiff.directory();
+    auto thumbnail_exif = tiff.directory();
+    tiff.ascii(ifd0, tags::make, std::string_view("First\0", 6));
+    tiff.pointer(ifd0, tags::exif_ifd_pointer, exif);
+    tiff.ascii(ifd0, tags::make, std::string_view("Second\0", 7));
+    tiff.next(ifd0, ifd1);
+    tiff.shorts(exif, tags::photographic_sensitivity, { 100 });
+    tiff.ascii(exif, tags::model, std::string_view("Exif's own\0", 11));
+    tiff.shorts(exif, tags::photographic_sensitivity, { 200 });
+    tiff.ascii(ifd1, tags::make, std::string_view("Thumbnail\0", 10));
+    tiff.ascii(ifd1, tags::model, std::string_view("Thumbnail\0", 10));
+    tiff.pointer(ifd1, tags::exif_ifd_pointer, thumbnail_exif);
+    tiff.shorts(thumbnail_exif, tags::photographic_sensitivity, { 800 });
+    tiff.rational(thumbnail_exif, tags::f_number, 28, 10);
+    ScratchDir dir;
+    auto outcome = read_exif_data(dir.write("twice.jpg", jpeg_soi() + jpeg_exif_segment(tiff.build()) + jpeg_eoi()));
+    ASSERT_TRUE(outcome.exif_data) << *outcome.exif_error;
+    EXPECT_EQ(facts_of(*outcome.exif_data), (Facts { none, "Second", none, none, none, none, none, "200" }));
 }
 
 TEST(MetadataOfOneFile, AnEmptyTiffDirectoryChainGivesNoValues)

@@ -79,6 +79,28 @@ namespace {
         }
     }
 
+    // The same for texts of every length up to two machine words: short texts are tested and
+    // copied in pieces of their own, and plain bytes on either side of one to escape stay as they are.
+    TEST(JsonString, EveryByteIsEscapedWhereverItStandsInAShortText)
+    {
+        const std::string whole = "a b\x7f\xc3\xa9\xff~}/012345";
+        for (std::size_t length = 0; length <= whole.size(); ++length) {
+            auto around = whole.substr(whole.size() - length);
+            ASSERT_EQ(json_string(around), '"' + around + '"') << "plain, length " << length;
+            for (int code = 0; code < 256; ++code) {
+                auto byte = static_cast<char>(code);
+                auto alone = json_string(std::string(1, byte));
+                auto escaped = alone.substr(1, alone.size() - 2);
+                for (std::size_t at = 0; at <= around.size(); ++at) {
+                    std::string text = around;
+                    text.insert(at, 1, byte);
+                    auto expected = '"' + around.substr(0, at) + escaped + around.substr(at) + '"';
+                    ASSERT_EQ(json_string(text), expected) << "byte " << code << " at " << at << " of " << length + 1;
+                }
+            }
+        }
+    }
+
     TEST(JsonString, AppendsToWhatIsAlreadyInTheBuffer)
     {
         std::string out = "[";

@@ -236,6 +236,15 @@ namespace {
             std::string(2045, 'a') + "\0\0"s,
             std::string(2048, 'a') + '\0' + 'b',
             std::string(max_value_elements, '\0'),
+            "Canon"s,
+            " Canon EOS R5 \0"s,
+            "Canon\"\0"s,
+            "EF\\50\0"s,
+            "Nikon\x7F\0"s,
+            "Nikon\x1F\0"s,
+            std::string(2048, 'a'),
+            std::string(2049, 'a'),
+            std::string(2050, 'a'),
         };
         const ExifTag tag_cases[] = { tags::date_time_original, tags::make, tags::model, tags::lens_model,
             tags::photographic_sensitivity, tags::f_number, tags::exposure_time, tags::focal_length_in_35mm_film };
@@ -248,6 +257,31 @@ namespace {
                 if (fits) {
                     EXPECT_EQ(written, *expected) << ::testing::PrintToString(bytes) << " tag " << tag;
                 }
+            }
+        }
+    }
+
+    // One number written straight from its bytes reads exactly as the same number decoded into a
+    // value first, for every fact's tag, each rule's edges among the numbers (zero, a zero
+    // denominator, a fraction below and above one, the ends of the range), over a text left from before.
+    TEST(ExifFactText, OneNumberReadsAsTheValueOfOneNumber)
+    {
+        const std::uint16_t short_cases[] = { 0, 1, 28, 100, 65535 };
+        const Rational rational_cases[] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 0, 250 }, { 28, 10 }, { 1, 250 }, { 10, 1 },
+            { 3, 2 }, { 2, 3 }, { 10, 4000 }, { 7, 7 }, { 4294967295u, 1 }, { 1, 4294967295u }, { 4294967295u, 4294967294u } };
+        const ExifTag tag_cases[] = { tags::date_time_original, tags::make, tags::model, tags::lens_model,
+            tags::photographic_sensitivity, tags::f_number, tags::exposure_time, tags::focal_length_in_35mm_film };
+        for (auto tag : tag_cases) {
+            for (auto number : short_cases) {
+                std::string written = "left from before";
+                write_short_fact_text(written, tag, number);
+                EXPECT_EQ(written, exif_fact_text(tag, shorts({ number }))) << "short " << number << " tag " << tag;
+            }
+            for (auto number : rational_cases) {
+                std::string written = "left from before";
+                write_rational_fact_text(written, tag, number);
+                EXPECT_EQ(written, exif_fact_text(tag, rationals({ number })))
+                    << "rational " << number.numerator << "/" << number.denominator << " tag " << tag;
             }
         }
     }

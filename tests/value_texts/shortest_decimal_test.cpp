@@ -1,5 +1,6 @@
 #include "file_lib/shortest_decimal.hpp"
 
+#include <charconv>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -46,6 +47,27 @@ namespace {
         };
         for (const auto& c : cases)
             EXPECT_EQ(shortest_decimal(c.value), c.text);
+    }
+
+    // The quotients of a camera's rationals, the way f-numbers and exposure times are read, against
+    // the standard's own shortest positional form; near-misses of short decimals are among them.
+    TEST(ShortestDecimal, QuotientsMatchTheStandardShortestForm)
+    {
+        auto standard = [](double value) {
+            char text[400];
+            return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
+        };
+        std::vector<double> values;
+        for (std::uint32_t numerator = 0; numerator <= 400; ++numerator) {
+            for (std::uint32_t denominator : { 1u, 3u, 7u, 10u, 100u, 1000u, 1024u, 10000u, 100000u, 1000000u })
+                values.push_back(static_cast<double>(numerator) / denominator);
+        }
+        for (double value : { 0.1 + 0.2, 1e-5, 9.99999, 12345678901.5, 99999999999.0, 1e11, 0.30000000000000004, 2.8000000000000003 })
+            values.push_back(value);
+        for (double value : values) {
+            EXPECT_EQ(shortest_decimal(value), standard(value)) << value;
+            EXPECT_EQ(shortest_decimal(-value), "-" + standard(value)) << value;
+        }
     }
 
     TEST(ShortestDecimal, FloatUsesDigitsOfItsOwnWidth)

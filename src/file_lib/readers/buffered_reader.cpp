@@ -27,14 +27,17 @@ Result<void> BufferedReader::fill(std::size_t wanted, bool exact)
     wanted = std::min(wanted, m_buffer.size());
     if (m_end - m_begin >= wanted)
         return {};
-    if (m_begin > 0) {
+    // An exact read goes behind the buffered bytes where they leave room for it: a JPEG's Exif
+    // segment that runs past the first read is then not moved to the front first.
+    if (m_begin > 0 && !(exact && m_buffer.size() - m_begin >= wanted)) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_begin = 0;
     }
-    while (m_end < wanted) {
+    auto goal = m_begin + wanted;
+    while (m_end < goal) {
         auto room = m_buffer.subspan(m_end);
-        auto got = TRY(m_source.read_some(exact ? room.first(wanted - m_end) : room));
+        auto got = TRY(m_source.read_some(exact ? room.first(goal - m_end) : room));
         if (got == 0)
             break;
         m_end += got;

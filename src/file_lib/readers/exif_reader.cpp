@@ -71,17 +71,17 @@ Result<ExifRecord> read_exif_record(ByteSource& source)
     return record;
 }
 
-Result<ExifRecord> read_exif_record(BufferedReader& reader, ByteSource& source, FieldFilter keep)
+Result<ExifRecord> read_exif_record(BufferedReader& reader, ByteSource& source, FieldFilter keep, std::vector<TiffField> room)
 {
     auto prefix = TRY(reader.peek(container_test_bytes));
     switch (container_of(prefix)) {
     case Container::tiff:
         // What the reader holds is the file's start, so the directories found there are not read again.
-        return parse_tiff(TRY(tiff_file_block(source, reader.head())), keep);
+        return parse_tiff(TRY(tiff_file_block(source, reader.head())), keep, std::move(room));
     case Container::jpeg:
-        return parse_tiff(TiffBlock::borrowing(TRY(find_jpeg_exif(reader))), keep);
+        return parse_tiff(TiffBlock::borrowing(TRY(find_jpeg_exif(reader))), keep, std::move(room));
     case Container::heif:
-        return parse_tiff(TRY(find_heif_exif(reader)), keep);
+        return parse_tiff(TiffBlock(TRY(find_heif_exif(reader))), keep, std::move(room));
     case Container::png:
     case Container::webp:
         // Behind the media probe no such file gets here; their EXIF chunks are not read.

@@ -17,7 +17,9 @@ Result<ExifRecord> read_exif_record(ByteSource& source);
 
 // The same through a reader that stands at the source's start. The record may borrow the reader's
 // buffer, which must then outlive it; the reader is of no further use.
-// keep, when given, says which fields the record keeps (see parse_tiff).
-Result<ExifRecord> read_exif_record(BufferedReader& reader, ByteSource& source, FieldFilter keep = nullptr);
+// keep, when given, says which fields the record keeps, and room gives their list's storage (see
+// parse_tiff).
+Result<ExifRecord> read_exif_record(BufferedReader& reader, ByteSource& source, FieldFilter keep = nullptr,
+    std::vector<TiffField> room = {});
 
 } // namespace velmora::file_lib::readers

@@ -129,8 +129,14 @@ std::optional<TrackItem> item_value(std::uint32_t type, Bytes value)
     }
 }
 
-// The value of the first data box of an item list entry (section "Metadata item list atom").
-Result<std::optional<TrackItem>> data_of(ByteCursor entry)
+// The first data box of an item list entry (section "Metadata item list atom"): its type and
+// its value's bytes, which are read only for the items that are used.
+struct ItemData {
+    std::uint32_t type;
+    Bytes value;
+};
+
+Result<std::optional<ItemData>> data_of(ByteCursor entry)
 {
     while (!entry.at_end()) {
         auto [type, body] = TRY(next_box(entry));
@@ -139,9 +145,9 @@ Result<std::optional<TrackItem>> data_of(ByteCursor entry)
         auto type_indicator = TRY(or_fail(body.u32(), errors::invalid_moov_body));
         if (!body.skip(4))
             return fail(errors::invalid_moov_body);
-        return item_value(type_indicator & 0x00FFFFFF, body.rest());
+        return ItemData { type_indicator & 0x00FFFFFF, body.rest() };
     }
-    return std::optional<TrackItem> {};
+    return std::optional<ItemData> {};
 }
 
 // The keys box: a count, then entries of a 32-bit size, a namespace and the key name.
@@ -200,7 +206,10 @@ Result<MetadataItems> read_meta(ByteCursor meta)
         if (index == 0 || index > names.size())
             continue;
         auto name = names[index - 1];
-        auto value = TRY(data_of(entry));
+        auto data = TRY(data_of(entry));
+        if (name != make_key && name != model_key && name != creation_date_key)
+            continue;
+        auto value = data ? item_value(data->type, data->value) : std::nullopt;
         if (name == make_key) {
             keep(items.make, std::move(value));
         } else if (name == model_key) {

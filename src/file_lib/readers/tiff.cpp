@@ -71,7 +71,7 @@ constexpr std::size_t typical_visit_count = 8;
 
 class TiffParser {
 public:
-    TiffParser(const TiffBlock& block, ByteOrder order, FieldFilter keep)
+    TiffParser(const TiffBlock& block, ByteOrder order, FieldFilter keep, std::vector<TiffField> room)
         : m_block(block)
         , m_order(order)
         , m_swapped((order == ByteOrder::big) != (std::endian::native == std::endian::big))
@@ -82,7 +82,9 @@ public:
         , m_step_limit(max_walk_steps_per_entry_room * (block.size() / entry_bytes + 1))
     {
         // A camera's block holds a few dozen fields: room for them is made once.
-        auto fields = m_keep ? typical_kept_count : typical_field_count;
+        auto fields = m_keep.keep ? typical_kept_count : typical_field_count;
+        m_fields = std::move(room);
+        m_fields.clear();
         m_fields.reserve(fields);
         m_field_visits.reserve(fields);
         m_visits.reserve(typical_visit_count);
@@ -187,19 +189,56 @@ private:
         bool has_next = remaining - entries_size >= next_offset_bytes;
         auto read_size = static_cast<std::size_t>(entries_size + (has_next ? next_offset_bytes : 0));
         auto entries = TRY(m_block.read(entries_start, read_size, scratch, errors::truncated_ifd));
-        for (std::size_t i = 0; i < count; ++i)
-            TRY(parse_entry(entries.data() + i * entry_bytes, entries_start + i * entry_bytes, visit, number, group));
+        for (std::size_t i = 0; i < count; ++i) {
+            auto entry = entries.data() + i * entry_bytes;
+            auto at = entries_start + i * entry_bytes;
+            auto tag = number_at<std::uint16_t>(entry);
+            if (is_pointer_tag(tag))
+                TRY(parse_entry(entry, at, visit, number, group));
+            else
+                TRY(parse_plain_entry(entry, at, tag, visit, number, group));
+        }
         if (!has_next)
             return fail(errors::truncated_next_ifd);
         m_visits[visit].fields = m_field_count - fields_before;
         return Directory { visit, number_at<std::uint32_t>(entries.data() + entries_size) };
     }
 
+    // An entry of no pointer's tag, nearly every one of a block: parse_entry's checks, listing
+    // and keeping, and nothing of what a pointer needs. A field the filter's hint rules out is
+    // not even made.
+    Result<void> parse_plain_entry(const std::byte* entry, std::uint64_t at, ExifTag tag, std::uint32_t visit, std::uint8_t number, TagGroup group)
+    {
+        if (m_field_count >= max_tiff_fields)
+            return fail(errors::too_many_fields);
+        ++m_field_count;
+        auto type = number_at<std::uint16_t>(entry + 2);
+        auto count = number_at<std::uint32_t>(entry + 4);
+        auto value_bytes = element_size(type) * count;
+        std::uint64_t position = at + 8;
+        if (value_bytes > inline_value_bytes) {
+            auto value_offset = number_at<std::uint32_t>(entry + 8);
+            auto size = m_block.size();
+            if (value_offset > size || value_bytes > size - value_offset)
+                return fail(errors::truncated_field_value);
+            position = value_offset;
+        }
+        ++m_listed;
+        if (m_keep.keep && (m_keep.hint & tag_hint_bit(tag)) == 0)
+            return {};
+        TiffField field { number, group, tag, type, count, at + 8, position };
+        if (m_keep.keep && !m_keep.keep(field))
+            return {};
+        m_fields.push_back(field);
+        m_field_visits.push_back(visit);
+        return {};
+    }
+
     // entry points at the entry's 12 bytes; at is where they stand in the block.
     Result<void> parse_entry(const std::byte* entry, std::uint64_t at, std::uint32_t visit, std::uint8_t number, TagGroup group)
     {
         TRY(count_fields(1));
-        TiffField field {};
+        TiffField field;
         field.ifd_number = number;
         field.group = group;
         field.tag = number_at<std::uint16_t>(entry);
@@ -215,27 +254,34 @@ private:
                 return fail(errors::truncated_field_value);
             field.value_position = value_offset;
         }
-        bool repeats = repeats_last_pointer(field, value_offset, visit);
+        // Only a pointer's tag can repeat the last pointer, and only a pointer leads on.
+        bool pointer = is_pointer_tag(field.tag);
+        bool repeats = pointer && repeats_last_pointer(field, value_offset, visit);
         if (!repeats) {
             ++m_listed;
-            m_last_listed = { visit, field.tag, field.type, field.count };
-            if (!m_keep || m_keep(field)) {
+            if (m_keep.keeps(field)) {
                 m_fields.push_back(field);
                 m_field_visits.push_back(visit);
             }
         }
-
-        if (!is_pointer_tag(field.tag))
+        if (!pointer)
             return {};
         for (auto const& sub : sub_directories) {
             if (sub.from != group || sub.pointer != field.tag)
                 continue;
             if ((field.type != type_long && field.type != type_ifd) || field.count != 1)
                 return fail(errors::invalid_pointer);
+            // What was listed last once this pointer is followed: its own field, or when it repeats,
+            // what the pointer before it left. Fields its directory adds stand in a directory that
+            // has been read to its end, which no entry read later is in: none of them is repeated.
+            auto listed = m_listed;
+            auto last = repeats ? m_last_pointer.last : LastListed { visit, field.tag, field.type, field.count };
             auto reached = TRY(reach_sub_directory(value_offset, number, sub.to));
             if (!repeats)
                 m_visits[visit].subs.push_back(reached);
-            m_last_pointer = { m_listed, value_offset };
+            if (m_listed != listed)
+                last = LastListed { no_visit, 0, 0, 0 };
+            m_last_pointer = { m_listed, value_offset, last };
         }
         return {};
     }
@@ -247,24 +293,39 @@ private:
     {
         if (field.type != type_long || field.count != 1 || m_listed == 0 || m_listed != m_last_pointer.fields)
             return false;
-        auto const& last = m_last_listed;
+        auto const& last = m_last_pointer.last;
         return last.visit == visit && last.tag == field.tag && last.type == type_long && last.count == 1
             && m_last_pointer.target == value_offset;
+    }
+
+    std::optional<std::uint32_t> seen_visit(std::uint64_t key) const
+    {
+        for (std::size_t i = 0; i < m_few_seen_count; ++i) {
+            if (m_few_seen[i].key == key)
+                return m_few_seen[i].visit;
+        }
+        if (m_few_seen_count < m_few_seen.size())
+            return std::nullopt;
+        auto seen = m_seen.find(key);
+        return seen == m_seen.end() ? std::nullopt : std::optional<std::uint32_t>(seen->second);
     }
 
     Result<std::uint32_t> reach_sub_directory(std::uint32_t offset, std::uint8_t number, TagGroup group)
     {
         auto key = std::uint64_t { offset } | std::uint64_t { number } << 32 | static_cast<std::uint64_t>(group) << 40;
-        if (auto seen = m_seen.find(key); seen != m_seen.end()) {
+        if (auto seen = seen_visit(key)) {
             TRY(step(1));
-            TRY(count_fields(m_visits[seen->second].fields));
-            TRY(reach_again(seen->second));
-            return seen->second;
+            TRY(count_fields(m_visits[*seen].fields));
+            TRY(reach_again(*seen));
+            return *seen;
         }
         auto directory = TRY(parse_directory(offset, number, group));
         if (directory.next != 0)
             return fail(errors::unexpected_next_ifd);
-        m_seen.emplace(key, directory.visit);
+        if (m_few_seen_count < m_few_seen.size())
+            m_few_seen[m_few_seen_count++] = { key, directory.visit };
+        else
+            m_seen.emplace(key, directory.visit);
         return directory.visit;
     }
 
@@ -294,20 +355,28 @@ private:
     std::vector<TiffField> m_fields;
     std::pmr::vector<std::uint32_t> m_field_visits; // beside m_fields: the visit each field was read in
     std::pmr::vector<Visit> m_visits;
-    std::pmr::unordered_map<std::uint64_t, std::uint32_t> m_seen; // sub-directories by offset, image and group
-    // The last field a reading of every pointer lists, kept or not: a pointer entry right behind
-    // it may repeat it.
+    // Sub-directories by offset, image and group: a camera's few in a list, which costs less to
+    // make and search than a map; the many of a block that fans out go on into the map.
+    struct Seen {
+        std::uint64_t key;
+        std::uint32_t visit;
+    };
+    std::array<Seen, 8> m_few_seen; // left uninitialised past m_few_seen_count
+    std::size_t m_few_seen_count = 0;
+    std::pmr::unordered_map<std::uint64_t, std::uint32_t> m_seen;
+    // A field as the walk lists it, kept or not: a pointer entry right behind it may repeat it.
     struct LastListed {
         std::uint32_t visit;
         ExifTag tag;
         std::uint16_t type;
         std::uint32_t count;
-    } m_last_listed {};
+    };
     std::size_t m_listed = 0;
     std::array<std::uint32_t, bucket_count> m_latest {}; // the visit last reached, by image and group
     struct LastPointer {
         std::size_t fields; // how many fields were listed once it was followed
         std::uint32_t target;
+        LastListed last; // the field listed last by then
     } m_last_pointer {};
     std::uint32_t m_clock = 0;
     bool m_reordered = false;
@@ -356,10 +425,8 @@ void TiffBlock::own_memory()
     }
 }
 
-Result<Bytes> TiffBlock::read(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const
+Result<Bytes> TiffBlock::read_source(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const
 {
-    if (offset <= m_memory.size() && count <= m_memory.size() - offset)
-        return m_memory.subspan(static_cast<std::size_t>(offset), count);
     scratch.resize(count);
     TRY(m_source->seek(offset));
     if (TRY(m_source->read(scratch)) != count)
@@ -367,7 +434,7 @@ Result<Bytes> TiffBlock::read(std::uint64_t offset, std::size_t count, std::vect
     return Bytes(scratch);
 }
 
-Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep)
+Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep, std::vector<TiffField> room)
 {
     if (block.size() < header_bytes)
         return fail(errors::truncated_tiff_header);
@@ -387,7 +454,7 @@ Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep)
         return fail(errors::invalid_forty_two);
     auto first_offset = *cursor.u32();
 
-    TiffParser parser(block, order, keep);
+    TiffParser parser(block, order, keep, std::move(room));
     TRY(parser.parse_chain(first_offset));
     auto fields = parser.take_fields();
     return ExifRecord(std::move(block), order, std::move(fields));
@@ -426,6 +493,22 @@ Result<std::string_view> ExifRecord::read_ascii(const TiffField& field, std::vec
     return as_text(TRY(m_block.read(field.value_position, count, scratch, errors::truncated_field_value)));
 }
 
+Result<std::uint16_t> ExifRecord::read_short(const TiffField& field) const
+{
+    std::vector<std::byte> scratch;
+    auto bytes = TRY(m_block.read(field.value_position, sizeof(std::uint16_t), scratch, errors::truncated_field_value));
+    return *ByteCursor(bytes, m_order).u16();
+}
+
+Result<Rational> ExifRecord::read_rational(const TiffField& field) const
+{
+    std::vector<std::byte> scratch;
+    auto bytes = TRY(m_block.read(field.value_position, 2 * sizeof(std::uint32_t), scratch, errors::truncated_field_value));
+    ByteCursor cursor(bytes, m_order);
+    auto numerator = *cursor.u32();
+    return Rational { numerator, *cursor.u32() };
+}
+
 // Every value's bytes were checked to lie within the block when its entry was read. Only the
 // first max_value_elements elements are read: that far is enough for any text within the bound.
 Result<ExifValue> ExifRecord::read_value(const TiffField& field) const
@@ -445,11 +528,11 @@ Result<ExifValue> ExifRecord::read_value(const TiffField& field) const
         return read_elements<std::uint8_t>(cursor, count, u8);
     case type_ascii:
         return split_ascii(as_text(bytes));
-    case 3:
+    case tiff_type_short:
         return read_elements<std::uint16_t>(cursor, count, u16);
     case 4:
         return read_elements<std::uint32_t>(cursor, count, u32);
-    case 5:
+    case tiff_type_rational:
         return read_elements<Rational>(cursor, count, [&](ByteCursor& c) {
             auto numerator = *c.u32();
             return Rational { numerator, *c.u32() };

@@ -14,6 +14,8 @@
 namespace velmora::file_lib::readers {
 
 inline constexpr std::uint16_t tiff_type_ascii = 2;
+inline constexpr std::uint16_t tiff_type_short = 3;
+inline constexpr std::uint16_t tiff_type_rational = 5;
 
 // The directory kind a field stands in (Exif 2.32, section 4.6.3).
 enum class TagGroup : std::uint8_t { tiff, exif, gps, interop };
@@ -59,11 +61,18 @@ public:
     // The count bytes at offset, which the caller has checked lie within the block. A source read
     // lands in scratch; a source that gives fewer bytes (the file shrank meanwhile) fails with
     // short_error.
-    Result<Bytes> read(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const;
+    Result<Bytes> read(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const
+    {
+        if (offset <= m_memory.size() && count <= m_memory.size() - offset)
+            return m_memory.subspan(static_cast<std::size_t>(offset), count);
+        return read_source(offset, count, scratch, short_error);
+    }
     // Ends every borrowing of memory: borrowed bytes are copied, a source's head is let go.
     void own_memory();
 
 private:
+    Result<Bytes> read_source(std::uint64_t offset, std::size_t count, std::vector<std::byte>& scratch, const char* short_error) const;
+
     explicit TiffBlock(Bytes bytes)
         : m_memory(bytes)
         , m_size(bytes.size())
@@ -94,11 +103,17 @@ public:
     Result<ExifValue> read_value(const TiffField& field) const;
     // An ASCII field's bytes as read_value reads them, in the block's memory or in scratch.
     Result<std::string_view> read_ascii(const TiffField& field, std::vector<std::byte>& scratch) const;
+    // A field of one SHORT, or of one RATIONAL, read as read_value reads it but without building
+    // the value; the field must be of that type and count.
+    Result<std::uint16_t> read_short(const TiffField& field) const;
+    Result<Rational> read_rational(const TiffField& field) const;
     // find and read_value together, for blocks in memory, whose reads cannot fail.
     std::optional<ExifValue> lookup(TagGroup group, ExifTag tag) const;
     // read_value for blocks in memory; a failed read gives the field as a value of unknown type.
     ExifValue value_of(const TiffField& field) const;
     const std::vector<TiffField>& fields() const { return m_fields; }
+    // The fields' list, for its storage to be used again; the record holds no field after it.
+    std::vector<TiffField> release_fields() { return std::move(m_fields); }
     // See TiffBlock::own_memory: for a record that outlives the buffer it was read from.
     void own_memory() { m_block.own_memory(); }
 
@@ -118,11 +133,27 @@ inline constexpr std::uint64_t max_walk_steps_per_entry_room = 8;
 // TIFF offsets are 32-bit (TIFF 6.0, section 2), so nothing past 4 GiB can be part of a block.
 inline constexpr std::uint64_t max_tiff_block_bytes = std::uint64_t { 1 } << 32;
 
-// Which fields a record keeps, for a caller that looks up a few tags only; the walk and every
-// check of the block are the same whatever it keeps. None keeps every field.
-using FieldFilter = bool (*)(const TiffField& field);
+// The bit of a tag in a filter's hint: its number modulo 64.
+constexpr std::uint64_t tag_hint_bit(ExifTag tag) { return std::uint64_t { 1 } << (tag % 64); }
 
-Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep = nullptr);
+// Which fields a record keeps, for a caller that looks up a few tags only; the walk and every
+// check of the block are the same whatever it keeps. No keep keeps every field. A field whose
+// tag's bit is clear in hint is never kept, so that keep is asked about few of a block's fields.
+struct FieldFilter {
+    FieldFilter(bool (*keep_field)(const TiffField& field) = nullptr, std::uint64_t tag_hint = ~std::uint64_t { 0 })
+        : keep(keep_field)
+        , hint(tag_hint)
+    {
+    }
+    bool keeps(const TiffField& field) const { return !keep || ((hint & tag_hint_bit(field.tag)) != 0 && keep(field)); }
+
+    bool (*keep)(const TiffField& field);
+    std::uint64_t hint;
+};
+
+// room, when given, is a list whose storage the record's fields take, as a caller that reads one
+// block after another hands back each record's (ExifRecord::release_fields).
+Result<ExifRecord> parse_tiff(TiffBlock block, FieldFilter keep = nullptr, std::vector<TiffField> room = {});
 Result<ExifRecord> parse_tiff(std::vector<std::byte> block, FieldFilter keep = nullptr);
 
 } // namespace velmora::file_lib::readers

@@ -77,6 +77,8 @@ Result<void> TrackInput::extend(std::uint64_t position, std::size_t count)
         m_owned.resize(start + step);
         auto got = m_source.read(std::span(m_owned).subspan(start));
         if (!got) {
+            // The room the failed read was to fill holds nothing read, so it is no part of the window.
+            m_owned.resize(start);
             m_window = m_owned;
             return fail(io_error(got.error()));
         }
