@@ -5,17 +5,17 @@ import {
   type CompiledFormat,
   type Values,
 } from './apply-format';
-import type { FileInfo } from './file-info';
 import { filler } from './fill-pieces';
+import type { ListedRows } from './listed-rows';
 import type { Column, ValueColumns } from './value-columns';
 
 // A render's row values, read from the listing's columns: one reader serves every row.
 class ColumnReader implements Values {
   row = 0;
   readonly #columns: ValueColumns;
-  readonly #rows: readonly FileInfo[];
+  readonly #rows: ListedRows;
 
-  constructor(columns: ValueColumns, rows: readonly FileInfo[]) {
+  constructor(columns: ValueColumns, rows: ListedRows) {
     this.#columns = columns;
     this.#rows = rows;
   }
@@ -59,11 +59,11 @@ export interface Renderer {
 export function ruleRenderer(
   rule: CompiledFormat,
   valueColumns: ValueColumns,
-  rows: readonly FileInfo[],
+  rows: ListedRows,
   extensions: readonly string[],
   lowerExtensions: readonly string[],
 ): Renderer {
-  const count = rows.length;
+  const count = rows.records.length;
   const reader = new ColumnReader(valueColumns, rows);
   const columns: Column[] = rule.used.map((index) => valueColumns.column(index, rows));
   // A rule whose values hold no brace, that spells no placeholder between braces of its

@@ -1,5 +1,6 @@
 import { DATE_PART_COUNT, datePartsOf, holdsBrace, insertedValue, rawValue } from './apply-format';
-import type { FileInfo } from './file-info';
+import type { FileData } from '../../lib/file-data';
+import type { ListedRows } from './listed-rows';
 import { TextPool } from './record-facts';
 
 // One placeholder's sanitised value for every row of a listing.
@@ -106,21 +107,20 @@ function plainDate(source: string, row: number, parts: string[][], years: TextPo
 export class ValueColumns {
   readonly #columns: (Column | undefined)[] = [];
 
-  // `rows` are the listing's rows in their order; only what they take from their records
-  // is read.
-  column(index: number, rows: readonly FileInfo[]): Column {
+  // `rows` are the listing's rows in their order.
+  column(index: number, rows: ListedRows): Column {
     let column = this.#columns[index];
     if (!column) {
       if (index < DATE_PART_COUNT) this.#makeDateParts(rows);
-      else this.#columns[index] = columnOf(rows.map((row) => valueOf(index, row)));
+      else this.#columns[index] = columnOf(rows.records.map((file) => valueOf(index, file)));
       column = this.#columns[index] as Column;
     }
     return column;
   }
 
   // The six date parts come from one split of each row's date.
-  #makeDateParts(rows: readonly FileInfo[]): void {
-    const count = rows.length;
+  #makeDateParts(rows: ListedRows): void {
+    const count = rows.records.length;
     const pool = new TextPool();
     const parts: string[][] = Array.from(
       { length: DATE_PART_COUNT },
@@ -130,11 +130,13 @@ export class ValueColumns {
     // and letter case.
     const other: number[] = [];
     for (let r = 0; r < count; r++) {
-      const row = rows[r] as FileInfo;
-      const source = row.exifData?.Date || row.created;
-      if (plainDate(source, r, parts, pool)) continue;
+      const file = rows.records[r] as FileData;
+      // The creation text is made only for a row without a capture date.
+      const date = file.exifData?.Date;
+      const created = date ? '' : rows.created(r);
+      if (plainDate(date || created, r, parts, pool)) continue;
       other.push(r);
-      const pieces = datePartsOf(row.created, row.exifData);
+      const pieces = datePartsOf(created, file.exifData);
       for (let i = 0; i < DATE_PART_COUNT; i++) {
         (parts[i] as string[])[r] = pool.take(insertedValue(i, pieces[i]));
       }
@@ -145,6 +147,6 @@ export class ValueColumns {
   }
 }
 
-function valueOf(index: number, row: FileInfo): string {
-  return insertedValue(index, rawValue(index, row.filename, [], row.exifData));
+function valueOf(index: number, file: FileData): string {
+  return insertedValue(index, rawValue(index, file.filename, [], file.exifData));
 }
