@@ -1,7 +1,7 @@
-// A comparison of names of printable ASCII, and of the common ideographs, that orders them as
-// a numeric collator does, so that most of a sort runs without calling the collator. The weights are read from the
-// collator itself; the caller still checks the result with it, so a locale that orders
-// them in some other way costs time, never order.
+// Sort keys for names of printable ASCII and of the common ideographs that order them as a
+// numeric collator does, so that most of a sort runs without calling the collator. The weights
+// are read from the collator itself; the caller still checks the result with it, so a locale
+// that orders them in some other way costs time, never order.
 
 const FIRST = 0x20;
 const LAST = 0x7e;
@@ -9,7 +9,6 @@ const LAST = 0x7e;
 // code point, after every ASCII character.
 const HAN_FIRST = 0x4e00;
 const HAN_LAST = 0x9fff;
-const HAN_WEIGHT = 0x10000;
 const ZERO = 0x30;
 const NINE = 0x39;
 
@@ -86,85 +85,47 @@ export function isSimple(name: string, weights: AsciiWeights): boolean {
   return true;
 }
 
-const primaryOf = (primary: Uint16Array, code: number) =>
-  code <= LAST ? (primary[code] as number) : HAN_WEIGHT + code;
-const tertiaryOf = (tertiary: Uint8Array, code: number) =>
-  code <= LAST ? (tertiary[code] as number) : 0;
-
 const isDigit = (code: number) => code >= ZERO && code <= NINE;
 
-function runEnd(text: string, from: number): number {
-  let end = from;
-  while (end < text.length && isDigit(text.charCodeAt(end))) end++;
-  return end;
-}
+// Key units above the separator between a key's two parts.
+const UNIT = 0x20;
+const key: number[] = [];
+const lesser: number[] = [];
 
-function skipZeros(text: string, from: number): number {
-  let at = from;
-  while (at < text.length && text.charCodeAt(at) === ZERO) at++;
-  return at;
-}
-
-// Two runs of digits by their numbers: leading zeros count for nothing, then the count of
-// digits, then the digits themselves.
-function compareNumbers(
-  a: string,
-  aFrom: number,
-  aEnd: number,
-  b: string,
-  bFrom: number,
-  bEnd: number,
-) {
-  const aStart = skipZeros(a, aFrom);
-  const bStart = skipZeros(b, bFrom);
-  const digits = aEnd - aStart - (bEnd - bStart);
-  if (digits !== 0) return digits;
-  for (let i = aStart, j = bStart; i < aEnd; i++, j++) {
-    const order = a.charCodeAt(i) - b.charCodeAt(j);
-    if (order !== 0) return order;
-  }
-  return 0;
-}
-
-// Both names are simple (`isSimple`). The primary weights of the whole names decide first, runs
-// of digits weighing as numbers; then the ranks within equal weights, letter by letter.
-export function compareAscii(a: string, b: string, weights: AsciiWeights): number {
+// A text whose plain order (code unit by code unit) is the numeric collator's order of simple
+// names (`isSimple`): the primary weights of the whole name first, each run of digits as one
+// number (leading zeros count for nothing, then the count of digits, then the digits); then,
+// after a separator below every unit, the ranks within equal weights, letter by letter. A sort
+// then compares texts as the engine does natively, with no call per comparison.
+export function collationKey(name: string, weights: AsciiWeights): string {
   const { primary, tertiary } = weights;
+  const digitWeight = UNIT + (primary[ZERO] as number);
+  key.length = 0;
+  lesser.length = 0;
   let i = 0;
-  let j = 0;
-  while (i < a.length && j < b.length) {
-    const x = a.charCodeAt(i);
-    const y = b.charCodeAt(j);
-    if (isDigit(x) && isDigit(y)) {
-      const aEnd = runEnd(a, i);
-      const bEnd = runEnd(b, j);
-      const order = compareNumbers(a, i, aEnd, b, j, bEnd);
-      if (order !== 0) return order;
-      i = aEnd;
-      j = bEnd;
+  while (i < name.length) {
+    const code = name.charCodeAt(i);
+    if (isDigit(code)) {
+      // A run of zeros alone is the number 0, with no digits left.
+      let start = i;
+      while (start < name.length && name.charCodeAt(start) === ZERO) start++;
+      let end = start;
+      while (end < name.length && isDigit(name.charCodeAt(end))) end++;
+      key.push(digitWeight, UNIT + (end - start));
+      for (let d = start; d < end; d++) key.push(name.charCodeAt(d));
+      i = end;
       continue;
     }
-    const order = primaryOf(primary, x) - primaryOf(primary, y);
-    if (order !== 0) return order;
-    i++;
-    j++;
-  }
-  if (i < a.length) return 1;
-  if (j < b.length) return -1;
-  // Equal weights: the names hold the same runs of digits and like characters in step.
-  i = 0;
-  j = 0;
-  while (i < a.length) {
-    const x = a.charCodeAt(i);
-    if (isDigit(x)) {
-      i = runEnd(a, i);
-      j = runEnd(b, j);
-      continue;
+    if (code <= LAST) {
+      key.push(UNIT + (primary[code] as number));
+      lesser.push(UNIT + (tertiary[code] as number));
+    } else {
+      // An ideograph of the core block, which weighs by its code point above every ASCII one.
+      key.push(code);
+      lesser.push(UNIT);
     }
-    const order = tertiaryOf(tertiary, x) - tertiaryOf(tertiary, b.charCodeAt(j));
-    if (order !== 0) return order;
     i++;
-    j++;
   }
-  return 0;
+  key.push(0, ...lesser);
+  return String.fromCharCode(...key);
 }

@@ -43,6 +43,8 @@ export class Listing {
   // Each row's extension as it stands and lower-cased as renders end.
   #extensions: string[];
   #lowerExtensions: string[];
+  // An empty ending for each row.
+  #noEndings: string[] | undefined;
   // Each file's name in lower case: the key of a name that stays.
   #lowerNames: string[] | undefined;
   #columns: ValueColumns;
@@ -154,11 +156,12 @@ export class Listing {
       listed,
       this.#extensions,
       this.#lowerExtensions,
+      (this.#noEndings ??= new Array<string>(count).fill('')),
     );
     const keeps = exifMode && listed.incomplete > 0;
-    if (!(render.tupled && !keeps && this.#groupByValues(render, scratch))) {
-      this.#groupByText(exifMode, render, scratch);
-    }
+    // Rows grouped by their values have no base name yet: each name is filled once, whole.
+    const grouped = render.tupled && !keeps && this.#groupByValues(render, scratch);
+    if (!grouped) this.#groupByText(exifMode, render, scratch);
 
     const names = new Array<string>(count);
     const extensions = this.#extensions;
@@ -173,22 +176,31 @@ export class Listing {
       const group = groupOf[i] as number;
       const shared = sizes[group] as number;
       const ending = extensions[i] as string;
-      const lower = lowerExtensions[i] as string;
-      if (shared < 2 && ending === lower) {
-        // An empty name would name the folder itself; such a file keeps its name.
-        names[i] = base || filename;
-        continue;
-      }
-      if (shared < 2 && render.filled(i)) {
-        names[i] = render.withEnding(i) || filename;
-        continue;
-      }
-      // Lower-casing can change an extension's length (".İ" becomes three units), so the
-      // stem is cut at the length of the extension that the render appended.
-      const stem = base.slice(0, base.length - lower.length);
-      if (shared < 2) {
-        names[i] = stem + ending || filename;
-        continue;
+      let stem: string;
+      if (grouped) {
+        if (shared < 2) {
+          // An empty name would name the folder itself; such a file keeps its name.
+          names[i] = render.withEnding(i) || filename;
+          continue;
+        }
+        stem = render.stem(i);
+      } else {
+        const lower = lowerExtensions[i] as string;
+        if (shared < 2 && ending === lower) {
+          names[i] = base || filename;
+          continue;
+        }
+        if (shared < 2 && render.filled(i)) {
+          names[i] = render.withEnding(i) || filename;
+          continue;
+        }
+        // Lower-casing can change an extension's length (".İ" becomes three units), so the
+        // stem is cut at the length of the extension that the render appended.
+        stem = base.slice(0, base.length - lower.length);
+        if (shared < 2) {
+          names[i] = stem + ending || filename;
+          continue;
+        }
       }
       const number = (numbers[group] as number) + 1;
       numbers[group] = number;
@@ -244,7 +256,7 @@ export class Listing {
       for (let c = 0; c < ids.length; c++) {
         tuple += ((ids[c] as Int32Array)[i] as number) * (radices[c] as number);
       }
-      bases[i] = render(i);
+      bases[i] = '';
       const known = tuples.size;
       const group = tuples.groupOf(tuple);
       if (group === known) {

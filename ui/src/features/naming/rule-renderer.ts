@@ -44,9 +44,10 @@ export interface Renderer {
   (row: number): string | null;
   key: string;
   // Whether the row's render fills the rule's pieces, and that text ending in the
-  // extension as the file has it.
+  // extension as the file has it, or with no extension.
   filled: (row: number) => boolean;
   withEnding: (row: number) => string;
+  stem: (row: number) => string;
   // The rule's value columns, and whether every row fills the pieces with values of one
   // length per column that lower-casing leaves alone. The rule's own text is the same in
   // every row, so lower-casing it keeps renders of other values apart.
@@ -62,6 +63,7 @@ export function ruleRenderer(
   rows: ListedRows,
   extensions: readonly string[],
   lowerExtensions: readonly string[],
+  noEndings: readonly string[],
 ): Renderer {
   const count = rows.records.length;
   const reader = new ColumnReader(valueColumns, rows);
@@ -115,6 +117,7 @@ export function ruleRenderer(
   render.key = '';
   render.filled = (row) => direct && (braces === null || braces[row] === 0);
   render.withEnding = filler(literals, values, extensions);
+  render.stem = filler(literals, values, noEndings);
   render.columns = columns;
   render.tupled =
     direct &&
