@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { asciiWeights, collationKey, isSimple } from './collation-keys';
+import { asciiWeights, compareAscii, isSimple } from './collation-keys';
 
-// Names built from the pieces where keys and the collator part most easily.
+// Names built from the pieces where the comparison and the collator part most easily.
 function randomNames(count: number, seed: number, pieces: readonly string[]): string[] {
   let state = seed;
   const next = (below: number) => {
@@ -19,8 +19,8 @@ const PIECES = ['a', 'A', 'e', 'E', 'z', 'Z', '0', '00', '1', '01', '9', '10', '
 const ACCENTED = ['é', 'É', 'è', 'ê', 'ë', 'à', 'À', 'ä', 'Ä', 'å', 'Å', 'ź', 'Ž', 'ø', 'æ', 'ß'];
 const HAN = ['照', '片', '中'];
 
-describe('collationKey', () => {
-  // Without a call to the collator, the keys of the names it can order give its own order.
+describe('compareAscii', () => {
+  // Without a call to the collator, the names it can order come in its own order.
   it.each(['en', 'de', 'fr', 'sv', 'cs', 'zh', 'en-US-u-va-posix'])(
     'orders simple names as the %s collator does',
     (locale) => {
@@ -30,13 +30,8 @@ describe('collationKey', () => {
         const names = randomNames(300, seed, [...PIECES, ...ACCENTED, ...HAN]).filter((name) =>
           isSimple(name, weights),
         );
-        const keys = new Map(names.map((name) => [name, collationKey(name, weights)]));
-        const byKey = names.slice().sort((a, b) => {
-          const x = keys.get(a) as string;
-          const y = keys.get(b) as string;
-          return x < y ? -1 : x > y ? 1 : 0;
-        });
-        expect(byKey).toEqual(names.slice().sort(collator.compare));
+        const ordered = names.slice().sort((a, b) => compareAscii(a, b, weights));
+        expect(ordered).toEqual(names.slice().sort(collator.compare));
       }
     },
   );

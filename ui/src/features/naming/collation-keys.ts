@@ -1,5 +1,5 @@
-// Sort keys for names of printable ASCII, accented Latin letters and the common ideographs that
-// order them as a numeric collator does, so that most of a sort runs without calling the
+// A comparison of names of printable ASCII, accented Latin letters and the common ideographs
+// that orders them as a numeric collator does, so that most of a sort runs without calling the
 // collator. The weights are read from the collator itself; the caller still checks the result
 // with it, so a locale that orders them in some other way costs time, never order.
 
@@ -106,7 +106,7 @@ export function asciiWeights(locale: string): AsciiWeights {
 
 const isHan = (code: number) => code >= HAN_FIRST && code <= HAN_LAST;
 
-// Whether `collationKey` can order `name`: printable ASCII, the accented letters that weigh as
+// Whether `compareAscii` can order `name`: printable ASCII, the accented letters that weigh as
 // ASCII ones, and core ideographs where they weigh by their code points.
 export function isSimple(name: string, weights: AsciiWeights): boolean {
   const { primary, han } = weights;
@@ -117,52 +117,94 @@ export function isSimple(name: string, weights: AsciiWeights): boolean {
   return true;
 }
 
+// Ideographs weigh above every letter.
+const HAN_WEIGHT = 0x10000;
+
+const primaryOf = (primary: Uint16Array, code: number) =>
+  code <= ACCENTED_LAST ? (primary[code] as number) : HAN_WEIGHT + code;
+const rankOf = (ranks: Uint8Array, code: number) =>
+  code <= ACCENTED_LAST ? (ranks[code] as number) : 0;
+
 const isDigit = (code: number) => code >= ZERO && code <= NINE;
 
-// Key units above the separator between a key's two parts.
-const UNIT = 0x20;
-const key: number[] = [];
-const accents: number[] = [];
-const lesser: number[] = [];
+function runEnd(text: string, from: number): number {
+  let end = from;
+  while (end < text.length && isDigit(text.charCodeAt(end))) end++;
+  return end;
+}
 
-// A text whose plain order (code unit by code unit) is the numeric collator's order of simple
-// names (`isSimple`): the primary weights of the whole name first, each run of digits as one
-// number (leading zeros count for nothing, then the count of digits, then the digits); then,
-// each after a separator below every unit, the accents and the ranks within equal weights,
-// letter by letter. A sort then compares texts as the engine does natively, with no call per
-// comparison.
-export function collationKey(name: string, weights: AsciiWeights): string {
-  const { primary, secondary, tertiary } = weights;
-  const digitWeight = UNIT + (primary[ZERO] as number);
-  key.length = 0;
-  accents.length = 0;
-  lesser.length = 0;
+function skipZeros(text: string, from: number): number {
+  let at = from;
+  while (at < text.length && text.charCodeAt(at) === ZERO) at++;
+  return at;
+}
+
+// Two runs of digits by their numbers: leading zeros count for nothing, then the count of
+// digits, then the digits themselves.
+function compareNumbers(
+  a: string,
+  aFrom: number,
+  aEnd: number,
+  b: string,
+  bFrom: number,
+  bEnd: number,
+) {
+  const aStart = skipZeros(a, aFrom);
+  const bStart = skipZeros(b, bFrom);
+  const digits = aEnd - aStart - (bEnd - bStart);
+  if (digits !== 0) return digits;
+  for (let i = aStart, j = bStart; i < aEnd; i++, j++) {
+    const order = a.charCodeAt(i) - b.charCodeAt(j);
+    if (order !== 0) return order;
+  }
+  return 0;
+}
+
+// Names of equal primary weights hold the same runs of digits and like letters in step: they
+// are compared letter by letter by the lesser `ranks`, the runs of digits passed over.
+function compareRanks(a: string, b: string, ranks: Uint8Array): number {
   let i = 0;
-  while (i < name.length) {
-    const code = name.charCodeAt(i);
-    if (isDigit(code)) {
-      // A run of zeros alone is the number 0, with no digits left.
-      let start = i;
-      while (start < name.length && name.charCodeAt(start) === ZERO) start++;
-      let end = start;
-      while (end < name.length && isDigit(name.charCodeAt(end))) end++;
-      key.push(digitWeight, UNIT + (end - start));
-      for (let d = start; d < end; d++) key.push(name.charCodeAt(d));
-      i = end;
+  let j = 0;
+  while (i < a.length) {
+    const x = a.charCodeAt(i);
+    if (isDigit(x)) {
+      i = runEnd(a, i);
+      j = runEnd(b, j);
       continue;
     }
-    if (code <= ACCENTED_LAST) {
-      key.push(UNIT + (primary[code] as number));
-      accents.push(UNIT + (secondary[code] as number));
-      lesser.push(UNIT + (tertiary[code] as number));
-    } else {
-      // An ideograph of the core block, which weighs by its code point above every letter.
-      key.push(code);
-      accents.push(UNIT);
-      lesser.push(UNIT);
-    }
+    const order = rankOf(ranks, x) - rankOf(ranks, b.charCodeAt(j));
+    if (order !== 0) return order;
     i++;
+    j++;
   }
-  key.push(0, ...accents, 0, ...lesser);
-  return String.fromCharCode(...key);
+  return 0;
+}
+
+// Both names are simple (`isSimple`). The primary weights of the whole names decide first, runs
+// of digits weighing as numbers; then the accents, letter by letter; then the ranks within
+// equal weights and accents.
+export function compareAscii(a: string, b: string, weights: AsciiWeights): number {
+  const { primary } = weights;
+  let i = 0;
+  let j = 0;
+  while (i < a.length && j < b.length) {
+    const x = a.charCodeAt(i);
+    const y = b.charCodeAt(j);
+    if (isDigit(x) && isDigit(y)) {
+      const aEnd = runEnd(a, i);
+      const bEnd = runEnd(b, j);
+      const order = compareNumbers(a, i, aEnd, b, j, bEnd);
+      if (order !== 0) return order;
+      i = aEnd;
+      j = bEnd;
+      continue;
+    }
+    const order = primaryOf(primary, x) - primaryOf(primary, y);
+    if (order !== 0) return order;
+    i++;
+    j++;
+  }
+  if (i < a.length) return 1;
+  if (j < b.length) return -1;
+  return compareRanks(a, b, weights.secondary) || compareRanks(a, b, weights.tertiary);
 }

@@ -1,6 +1,6 @@
 import i18n from 'i18next';
 import type { FileData } from '../../lib/file-data';
-import { asciiWeights, collationKey, isSimple } from './collation-keys';
+import { asciiWeights, compareAscii, isSimple } from './collation-keys';
 
 // Under a C or POSIX system locale WebKitGTK reports the language "C" and collates with
 // "en-US-u-va-posix", which is code point order: "IMG_2" before "e", "é" after "f".
@@ -58,29 +58,16 @@ function runEnd(list: readonly number[], from: number, before: (item: number) =>
 }
 
 // The stable order of `names` under `collator`: positions into `names`. Simple names
-// (`isSimple`) are ordered by keys that follow the collator, and checked pair by pair with it;
-// the rest are sorted by the collator and merged in. When a check fails, the collator orders
-// everything.
+// (`isSimple`) are ordered by a comparison that follows the collator, and checked pair by pair
+// with it; the rest are sorted by the collator and merged in. When a check fails, the collator
+// orders everything.
 export function collationOrder(names: readonly string[], collator: Intl.Collator): number[] {
   const { compare } = collator;
   const weights = asciiWeights(collator.resolvedOptions().locale);
   const ascii: number[] = [];
   const rest: number[] = [];
-  const keys = new Array<string>(names.length);
-  names.forEach((name, i) => {
-    if (isSimple(name, weights)) {
-      ascii.push(i);
-      keys[i] = collationKey(name, weights);
-    } else {
-      rest.push(i);
-    }
-  });
-  // Equal keys keep the listed order: the sort is stable.
-  ascii.sort((a, b) => {
-    const x = keys[a] as string;
-    const y = keys[b] as string;
-    return x < y ? -1 : x > y ? 1 : 0;
-  });
+  names.forEach((name, i) => (isSimple(name, weights) ? ascii : rest).push(i));
+  ascii.sort((a, b) => compareAscii(names[a] as string, names[b] as string, weights));
   const inOrder = (a: number, b: number) => {
     const order = compare(names[a] as string, names[b] as string);
     return order < 0 || (order === 0 && a < b);
