@@ -164,6 +164,8 @@ export class Listing {
     if (!grouped) this.#groupByText(exifMode, render, scratch);
 
     const names = new Array<string>(count);
+    // "_1", "_2", ... by the count of digits they are padded to.
+    const numberTexts: string[][] = [];
     const extensions = this.#extensions;
     const lowerExtensions = this.#lowerExtensions;
     for (let i = 0; i < count; i++) {
@@ -204,7 +206,10 @@ export class Listing {
       }
       const number = (numbers[group] as number) + 1;
       numbers[group] = number;
-      names[i] = `${stem}_${String(number).padStart(String(shared).length, '0')}${ending}`;
+      const digits = shared < 10 ? 1 : shared < 100 ? 2 : String(shared).length;
+      const suffixes = (numberTexts[digits] ??= []);
+      const suffix = (suffixes[number] ??= `_${String(number).padStart(digits, '0')}`);
+      names[i] = stem + suffix + ending;
     }
     bases.fill(null);
     return names;
