@@ -139,15 +139,21 @@ export class ListedRows {
   }
 }
 
+// The new names of a listing's rows in table order, each asked for by its row.
+export interface Names {
+  readonly length: number;
+  name(row: number): string;
+}
+
 // The rows of one naming: the listing's rows under one list of new names and one language.
 export class NamedRows implements FileRows {
   readonly length: number;
   readonly paths: readonly string[];
-  readonly names: readonly string[];
+  readonly names: Names;
   readonly messages: Messages;
   readonly #listed: ListedRows;
 
-  constructor(listed: ListedRows, names: readonly string[], messages: Messages) {
+  constructor(listed: ListedRows, names: Names, messages: Messages) {
     this.#listed = listed;
     this.length = names.length;
     this.paths = listed.paths;
@@ -158,7 +164,7 @@ export class NamedRows implements FileRows {
   at(index: number): FileInfo | undefined {
     if (!(index >= 0 && index < this.length)) return undefined;
     const listed = this.#listed;
-    const name = this.names[index] as string;
+    const name = this.names.name(index);
     return listed.row(index, name, listed.message(index, this.messages), listed.newest === this);
   }
 

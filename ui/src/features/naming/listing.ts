@@ -4,7 +4,7 @@ import { compiled, type CompiledFormat } from './apply-format';
 import { ExifStatus } from './exif-status';
 import type { FileRows } from './file-rows';
 import { pathSeparator } from './get-dirname';
-import { ListedRows, Messages, NamedRows } from './listed-rows';
+import { ListedRows, Messages, NamedRows, type Names } from './listed-rows';
 import { getExtension } from './name-parts';
 import { NumberGroups } from './number-groups';
 import { TextPool } from './record-facts';
@@ -27,10 +27,42 @@ interface Run {
   t: Translate;
 }
 
-function sameTexts(a: readonly string[], b: readonly string[]): boolean {
+// Names mostly differ from the first row on, so a new rule is told apart from the last after
+// a name or two; only a rule that changes no name is compared to the end.
+function sameNames(a: Names, b: Names): boolean {
   if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  for (let i = 0; i < a.length; i++) if (a.name(i) !== b.name(i)) return false;
   return true;
+}
+
+// "_1", "_2", ... by the count of digits they are padded to.
+function numberText(texts: string[][], number: number, shared: number): string {
+  const digits = shared < 10 ? 1 : shared < 100 ? 2 : String(shared).length;
+  const padded = (texts[digits] ??= []);
+  return (padded[number] ??= `_${String(number).padStart(digits, '0')}`);
+}
+
+// The names of rows grouped by their values, each filled when first asked for: a keystroke
+// then joins the names of the rows drawn, not of every row. `shared` is the size of each row's
+// group, `numbers` its number there.
+function filledNames(
+  records: readonly FileData[],
+  render: Renderer,
+  extensions: readonly string[],
+  shared: Int32Array,
+  numbers: Int32Array,
+): Names {
+  const texts: string[][] = [];
+  return {
+    length: records.length,
+    name(row: number): string {
+      const size = shared[row] as number;
+      // An empty name would name the folder itself; such a file keeps its name.
+      if (size < 2) return render.withEnding(row) || (records[row] as FileData).filename;
+      const suffix = numberText(texts, numbers[row] as number, size);
+      return render.stem(row) + suffix + (extensions[row] as string);
+    },
+  };
 }
 
 // One listing of the back end, made ready for naming. The records' order, their extensions
@@ -102,7 +134,7 @@ export class Listing {
     if (
       last &&
       last.rows.paths === this.#listed.paths &&
-      sameTexts(last.rows.names, names) &&
+      sameNames(last.rows.names, names) &&
       this.#sameMessages(last.rows.messages, messages)
     ) {
       this.#last = { run, rows: last.rows };
@@ -144,7 +176,7 @@ export class Listing {
 
   // Each row's proposed name: equal names (letter case aside) are numbered in table
   // order, padded to the digits of their count.
-  #newNames(exifMode: boolean, rule: CompiledFormat): string[] {
+  #newNames(exifMode: boolean, rule: CompiledFormat): Names {
     const listed = this.#listed;
     const records = listed.records;
     const count = records.length;
@@ -159,14 +191,27 @@ export class Listing {
       (this.#noEndings ??= new Array<string>(count).fill('')),
     );
     const keeps = exifMode && listed.incomplete > 0;
-    // Rows grouped by their values have no base name yet: each name is filled once, whole.
-    const grouped = render.tupled && !keeps && this.#groupByValues(render, scratch);
-    if (!grouped) this.#groupByText(exifMode, render, scratch);
+    const extensions = this.#extensions;
+    // Rows grouped by their values need no text to be grouped: each name is filled, once and
+    // whole, when it is asked for.
+    if (render.tupled && !keeps && this.#groupByValues(render, scratch)) {
+      const shared = new Int32Array(count);
+      const numbered = new Int32Array(count);
+      for (let i = 0; i < count; i++) {
+        const group = groupOf[i] as number;
+        const size = sizes[group] as number;
+        shared[i] = size;
+        if (size < 2) continue;
+        const number = (numbers[group] as number) + 1;
+        numbers[group] = number;
+        numbered[i] = number;
+      }
+      return filledNames(records, render, extensions, shared, numbered);
+    }
+    this.#groupByText(exifMode, render, scratch);
 
     const names = new Array<string>(count);
-    // "_1", "_2", ... by the count of digits they are padded to.
     const numberTexts: string[][] = [];
-    const extensions = this.#extensions;
     const lowerExtensions = this.#lowerExtensions;
     for (let i = 0; i < count; i++) {
       const base = bases[i];
@@ -178,41 +223,29 @@ export class Listing {
       const group = groupOf[i] as number;
       const shared = sizes[group] as number;
       const ending = extensions[i] as string;
-      let stem: string;
-      if (grouped) {
-        if (shared < 2) {
-          // An empty name would name the folder itself; such a file keeps its name.
-          names[i] = render.withEnding(i) || filename;
-          continue;
-        }
-        stem = render.stem(i);
-      } else {
-        const lower = lowerExtensions[i] as string;
-        if (shared < 2 && ending === lower) {
-          names[i] = base || filename;
-          continue;
-        }
-        if (shared < 2 && render.filled(i)) {
-          names[i] = render.withEnding(i) || filename;
-          continue;
-        }
-        // Lower-casing can change an extension's length (".İ" becomes three units), so the
-        // stem is cut at the length of the extension that the render appended.
-        stem = base.slice(0, base.length - lower.length);
-        if (shared < 2) {
-          names[i] = stem + ending || filename;
-          continue;
-        }
+      const lower = lowerExtensions[i] as string;
+      if (shared < 2 && ending === lower) {
+        // An empty name would name the folder itself; such a file keeps its name.
+        names[i] = base || filename;
+        continue;
+      }
+      if (shared < 2 && render.filled(i)) {
+        names[i] = render.withEnding(i) || filename;
+        continue;
+      }
+      // Lower-casing can change an extension's length (".İ" becomes three units), so the
+      // stem is cut at the length of the extension that the render appended.
+      const stem = base.slice(0, base.length - lower.length);
+      if (shared < 2) {
+        names[i] = stem + ending || filename;
+        continue;
       }
       const number = (numbers[group] as number) + 1;
       numbers[group] = number;
-      const digits = shared < 10 ? 1 : shared < 100 ? 2 : String(shared).length;
-      const suffixes = (numberTexts[digits] ??= []);
-      const suffix = (suffixes[number] ??= `_${String(number).padStart(digits, '0')}`);
-      names[i] = stem + suffix + ending;
+      names[i] = stem + numberText(numberTexts, number, shared) + ending;
     }
     bases.fill(null);
-    return names;
+    return { length: count, name: (row) => names[row] as string };
   }
 
   // Groups the rows by their rendered keys.
@@ -244,7 +277,7 @@ export class Listing {
   // False, grouping nothing, when the combinations exceed what one number holds exactly.
   #groupByValues(render: Renderer, scratch: Scratch): boolean {
     const count = this.#listed.records.length;
-    const { bases, groupOf, sizes, numbers, tuples } = scratch;
+    const { groupOf, sizes, numbers, tuples } = scratch;
     this.#extensionIds ??= idsOf(this.#lowerExtensions);
     const columns = [...render.columns.map(valueIds), this.#extensionIds];
     const ids = columns.map((column) => column.ids);
@@ -261,7 +294,6 @@ export class Listing {
       for (let c = 0; c < ids.length; c++) {
         tuple += ((ids[c] as Int32Array)[i] as number) * (radices[c] as number);
       }
-      bases[i] = '';
       const known = tuples.size;
       const group = tuples.groupOf(tuple);
       if (group === known) {
