@@ -6,6 +6,7 @@ import { invoke, open } from '../../lib/bridge';
 import type { FileData } from '../../lib/file-data';
 import { useAppStore } from '../../store/app-store';
 import type { FileInfo } from '../naming/file-info';
+import { allRows, type FileRows } from '../naming/file-rows';
 import { pathSeparator } from '../naming/get-dirname';
 import { Listing } from '../naming/listing';
 import { IpcCommand } from './ipc-command';
@@ -14,7 +15,7 @@ import { useErrorDialog } from './useErrorDialog';
 
 export interface Files {
   setSelectedKey: (key: string | null) => void;
-  files: FileInfo[];
+  files: FileRows;
   selectedFile: FileInfo | null;
   handleOpenFolder: () => Promise<void>;
   handleDropFiles: (paths: string[]) => Promise<void>;
@@ -38,13 +39,13 @@ export function useFiles(format: string, onRenamed: () => void): Files {
   const [, settle] = useReducer((count: number) => count + 1, 0);
   useEffect(() => settle(), [listing]);
   // Rows that a new rule leaves as they were keep their objects, and a rule that changes
-  // no row gives the same list.
+  // no row gives the same list. A row's object is made when the table draws it.
   const files = useMemo(
     () => listing.name(exifMode, format, t as Translate),
     [listing, exifMode, format, t],
   );
   const selectedFile = useMemo(
-    () => files.find((file) => file.pathname === selectedKey) ?? null,
+    () => (selectedKey === null ? null : (files.at(files.indexOfPath(selectedKey)) ?? null)),
     [files, selectedKey],
   );
 
@@ -79,7 +80,8 @@ export function useFiles(format: string, onRenamed: () => void): Files {
 
   const handleClickRename = async () => {
     if (busy.current) return;
-    const renamePathData = buildRenameBatch(files, Date.now(), pathSeparator());
+    const rows = allRows(files);
+    const renamePathData = buildRenameBatch(rows, Date.now(), pathSeparator());
     if (renamePathData.length === 0) {
       toast.info(t('No need to perform renaming'));
       return;
@@ -94,7 +96,7 @@ export function useFiles(format: string, onRenamed: () => void): Files {
     } finally {
       busy.current = false;
     }
-    void handleDropFiles(reloadPaths(files, renamed));
+    void handleDropFiles(reloadPaths(rows, renamed));
     toast.success(t('Rename Success!'));
     onRenamed();
   };

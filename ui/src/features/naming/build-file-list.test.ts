@@ -11,6 +11,7 @@ import { formatDate } from './format-date';
 import { formatSize } from './format-size';
 import { DEFAULT_FORMAT, FORMAT_VARIABLES } from './format-variables';
 import { getDirname } from './get-dirname';
+import { allRows, type FileRows } from './file-rows';
 import { Listing } from './listing';
 import { getExtension, getStem, lowerExtension } from './name-parts';
 import { sanitizeValue } from './sanitize-value';
@@ -565,6 +566,7 @@ describe('a listing named again and again', () => {
         const records = listing(1 + next(60));
         const engine = new Listing(records.map((file) => ({ ...file })));
         let previous: FileInfo[] | undefined;
+        let previousList: FileRows | undefined;
         let snapshot: FileInfo[] = [];
         for (let step = 0; step < 25; step++) {
           // Mostly new rules, as keystrokes bring them; now and then the mode or the
@@ -575,13 +577,15 @@ describe('a listing named again and again', () => {
           const t = i18n.language === 'ZH' ? zhT : markT;
           const format =
             change === 3 && previous ? text(['{Current}', '{current}'], 1) : text(ruleBits, 6);
-          const rows = engine.name(exifMode, format, t);
+          const list = engine.name(exifMode, format, t);
+          const rows = allRows(list);
           expect(rows).toEqual(referenceRows(records, exifMode, format, t));
-          if (previous) {
-            // Handed-out rows never change.
+          if (previous && previousList) {
+            // Handed-out rows never change, and an older list still gives its own.
             expect(previous).toEqual(snapshot);
+            expect(allRows(previousList)).toEqual(snapshot);
             const same = rows.every((row, i) => isDeepStrictEqual(row, previous?.[i]));
-            if (same) expect(rows).toBe(previous);
+            if (same) expect(list).toBe(previousList);
             rows.forEach((row, i) => {
               const before = previous?.[i];
               if (before?.pathname === row.pathname && isDeepStrictEqual(before, row)) {
@@ -590,6 +594,7 @@ describe('a listing named again and again', () => {
             });
           }
           previous = rows;
+          previousList = list;
           snapshot = structuredClone(rows);
         }
       }
@@ -614,7 +619,7 @@ describe('a listing named again and again', () => {
       const engine = new Listing(records.map((file) => ({ ...file })));
       for (let step = 0; step < 10; step++) {
         const format = text(dateRuleBits, 4);
-        const rows = engine.name(false, format, markT);
+        const rows = allRows(engine.name(false, format, markT));
         expect(rows).toEqual(referenceRows(records, false, format, markT));
       }
     }
@@ -626,9 +631,10 @@ describe('a listing named again and again', () => {
       record('y.jpg', { exifData: completeExif({ Make: 'C', Camera: 'B' }) }),
     ];
     const engine = new Listing(files);
-    const first = engine.name(false, '{Make}', markT);
-    expect(engine.name(false, '{Make}', markT)).toBe(first);
-    const byCamera = engine.name(false, '{Camera}', markT);
+    const firstList = engine.name(false, '{Make}', markT);
+    const first = allRows(firstList);
+    expect(engine.name(false, '{Make}', markT)).toBe(firstList);
+    const byCamera = allRows(engine.name(false, '{Camera}', markT));
     expect(byCamera.map((row) => row.newFilename)).toEqual(['A.jpg', 'B.jpg']);
     expect(byCamera[0]).toBe(first[0]);
     expect(byCamera[1]).not.toBe(first[1]);

@@ -1,6 +1,7 @@
 import type { Translate } from '../../i18n/translate';
 import type { FileData } from '../../lib/file-data';
 import type { FileInfo } from './file-info';
+import { allRows } from './file-rows';
 import { Listing } from './listing';
 
 // Sorts `ipcFiles` in place, then gives each row its proposed name: equal names (letter
@@ -13,5 +14,5 @@ export function buildFileList(
   format: string,
   t: Translate,
 ): FileInfo[] {
-  return new Listing(ipcFiles).name(exifMode, format, t);
+  return allRows(new Listing(ipcFiles).name(exifMode, format, t));
 }

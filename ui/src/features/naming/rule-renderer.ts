@@ -5,17 +5,17 @@ import {
   type CompiledFormat,
   type Values,
 } from './apply-format';
-import type { FileInfo } from './file-info';
 import { filler } from './fill-pieces';
+import type { ListedRows } from './listed-rows';
 import type { Column, ValueColumns } from './value-columns';
 
 // A render's row values, read from the listing's columns: one reader serves every row.
 class ColumnReader implements Values {
   row = 0;
   readonly #columns: ValueColumns;
-  readonly #rows: readonly FileInfo[];
+  readonly #rows: ListedRows;
 
-  constructor(columns: ValueColumns, rows: readonly FileInfo[]) {
+  constructor(columns: ValueColumns, rows: ListedRows) {
     this.#columns = columns;
     this.#rows = rows;
   }
@@ -44,9 +44,10 @@ export interface Renderer {
   (row: number): string | null;
   key: string;
   // Whether the row's render fills the rule's pieces, and that text ending in the
-  // extension as the file has it.
+  // extension as the file has it, or with no extension.
   filled: (row: number) => boolean;
   withEnding: (row: number) => string;
+  stem: (row: number) => string;
   // The rule's value columns, and whether every row fills the pieces with values of one
   // length per column that lower-casing leaves alone. The rule's own text is the same in
   // every row, so lower-casing it keeps renders of other values apart.
@@ -59,11 +60,12 @@ export interface Renderer {
 export function ruleRenderer(
   rule: CompiledFormat,
   valueColumns: ValueColumns,
-  rows: readonly FileInfo[],
+  rows: ListedRows,
   extensions: readonly string[],
   lowerExtensions: readonly string[],
+  noEndings: readonly string[],
 ): Renderer {
-  const count = rows.length;
+  const count = rows.records.length;
   const reader = new ColumnReader(valueColumns, rows);
   const columns: Column[] = rule.used.map((index) => valueColumns.column(index, rows));
   // A rule whose values hold no brace, that spells no placeholder between braces of its
@@ -115,6 +117,7 @@ export function ruleRenderer(
   render.key = '';
   render.filled = (row) => direct && (braces === null || braces[row] === 0);
   render.withEnding = filler(literals, values, extensions);
+  render.stem = filler(literals, values, noEndings);
   render.columns = columns;
   render.tupled =
     direct &&

@@ -58,8 +58,8 @@ function runEnd(list: readonly number[], from: number, before: (item: number) =>
 }
 
 // The stable order of `names` under `collator`: positions into `names`. Simple names
-// (`isSimple`) are ordered by a comparison that follows the collator, and checked pair by pair with
-// it; the rest are sorted by the collator and merged in. When a check fails, the collator
+// (`isSimple`) are ordered by a comparison that follows the collator, and checked pair by pair
+// with it; the rest are sorted by the collator and merged in. When a check fails, the collator
 // orders everything.
 export function collationOrder(names: readonly string[], collator: Intl.Collator): number[] {
   const { compare } = collator;

@@ -1,5 +1,6 @@
 import { DATE_PART_COUNT, datePartsOf, holdsBrace, insertedValue, rawValue } from './apply-format';
-import type { FileInfo } from './file-info';
+import type { FileData } from '../../lib/file-data';
+import type { ListedRows } from './listed-rows';
 import { TextPool } from './record-facts';
 
 // One placeholder's sanitised value for every row of a listing.
@@ -76,28 +77,49 @@ function columnOf(values: string[], plainLength = 0, rows?: readonly number[]): 
 
 const TWO_DIGITS = Array.from({ length: 100 }, (_, n) => String(n).padStart(2, '0'));
 const ZERO = 0x30;
-const digitAt = (text: string, at: number) => text.charCodeAt(at) - ZERO;
-const isDigitAt = (text: string, at: number) => digitAt(text, at) >= 0 && digitAt(text, at) <= 9;
-const twoAt = (text: string, at: number) =>
-  TWO_DIGITS[digitAt(text, at) * 10 + digitAt(text, at + 1)] as string;
+// Where the digits stand in "2024-05-01 08:30:00".
 const DIGITS = [0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18];
+
+function twoAt(text: string, at: number): string {
+  return TWO_DIGITS[(text.charCodeAt(at) - ZERO) * 10 + text.charCodeAt(at + 1) - ZERO] as string;
+}
+
+// The six date parts of a listing, a column each.
+interface DateParts {
+  year: string[];
+  month: string[];
+  day: string[];
+  hour: string[];
+  minute: string[];
+  second: string[];
+  // Each year's text by its number, shared by the rows of that year.
+  years: string[];
+}
 
 // A date written as the value texts write it, "2024-05-01 08:30:00" (or with colons in the
 // date), gives its six parts without a split: the same texts, shared by every row.
-function plainDate(source: string, row: number, parts: string[][], years: TextPool): boolean {
+function plainDate(source: string, row: number, parts: DateParts): boolean {
   if (source.length !== 19) return false;
   const c4 = source.charCodeAt(4);
   const c7 = source.charCodeAt(7);
   if ((c4 !== 0x2d && c4 !== 0x3a) || (c7 !== 0x2d && c7 !== 0x3a)) return false;
   if (source.charCodeAt(10) !== 0x20 || source.charCodeAt(13) !== 0x3a) return false;
   if (source.charCodeAt(16) !== 0x3a) return false;
-  for (const at of DIGITS) if (!isDigitAt(source, at)) return false;
-  (parts[0] as string[])[row] = years.take(source.slice(0, 4));
-  (parts[1] as string[])[row] = twoAt(source, 5);
-  (parts[2] as string[])[row] = twoAt(source, 8);
-  (parts[3] as string[])[row] = twoAt(source, 11);
-  (parts[4] as string[])[row] = twoAt(source, 14);
-  (parts[5] as string[])[row] = twoAt(source, 17);
+  for (let k = 0; k < DIGITS.length; k++) {
+    const digit = source.charCodeAt(DIGITS[k] as number) - ZERO;
+    if (digit < 0 || digit > 9) return false;
+  }
+  const year =
+    (source.charCodeAt(0) - ZERO) * 1000 +
+    (source.charCodeAt(1) - ZERO) * 100 +
+    (source.charCodeAt(2) - ZERO) * 10 +
+    (source.charCodeAt(3) - ZERO);
+  parts.year[row] = parts.years[year] ??= source.slice(0, 4);
+  parts.month[row] = twoAt(source, 5);
+  parts.day[row] = twoAt(source, 8);
+  parts.hour[row] = twoAt(source, 11);
+  parts.minute[row] = twoAt(source, 14);
+  parts.second[row] = twoAt(source, 17);
   return true;
 }
 
@@ -106,45 +128,54 @@ function plainDate(source: string, row: number, parts: string[][], years: TextPo
 export class ValueColumns {
   readonly #columns: (Column | undefined)[] = [];
 
-  // `rows` are the listing's rows in their order; only what they take from their records
-  // is read.
-  column(index: number, rows: readonly FileInfo[]): Column {
+  // `rows` are the listing's rows in their order.
+  column(index: number, rows: ListedRows): Column {
     let column = this.#columns[index];
     if (!column) {
       if (index < DATE_PART_COUNT) this.#makeDateParts(rows);
-      else this.#columns[index] = columnOf(rows.map((row) => valueOf(index, row)));
+      else this.#columns[index] = columnOf(rows.records.map((file) => valueOf(index, file)));
       column = this.#columns[index] as Column;
     }
     return column;
   }
 
   // The six date parts come from one split of each row's date.
-  #makeDateParts(rows: readonly FileInfo[]): void {
-    const count = rows.length;
+  #makeDateParts(rows: ListedRows): void {
+    const count = rows.records.length;
     const pool = new TextPool();
-    const parts: string[][] = Array.from(
-      { length: DATE_PART_COUNT },
-      () => new Array<string>(count),
-    );
+    const column = () => new Array<string>(count);
+    const parts: DateParts = {
+      year: column(),
+      month: column(),
+      day: column(),
+      hour: column(),
+      minute: column(),
+      second: column(),
+      years: [],
+    };
+    const { year, month, day, hour, minute, second } = parts;
+    const columns = [year, month, day, hour, minute, second];
     // Rows whose parts were not read by `plainDate`; only these need checking for braces
     // and letter case.
     const other: number[] = [];
     for (let r = 0; r < count; r++) {
-      const row = rows[r] as FileInfo;
-      const source = row.exifData?.Date || row.created;
-      if (plainDate(source, r, parts, pool)) continue;
+      const file = rows.records[r] as FileData;
+      // The creation text is made only for a row without a capture date.
+      const date = file.exifData?.Date;
+      const created = date ? '' : rows.created(r);
+      if (plainDate(date || created, r, parts)) continue;
       other.push(r);
-      const pieces = datePartsOf(row.created, row.exifData);
+      const pieces = datePartsOf(created, file.exifData);
       for (let i = 0; i < DATE_PART_COUNT; i++) {
-        (parts[i] as string[])[r] = pool.take(insertedValue(i, pieces[i]));
+        (columns[i] as string[])[r] = pool.take(insertedValue(i, pieces[i]));
       }
     }
-    parts.forEach((values, i) => {
+    columns.forEach((values, i) => {
       this.#columns[i] = columnOf(values, i === 0 ? 4 : 2, other);
     });
   }
 }
 
-function valueOf(index: number, row: FileInfo): string {
-  return insertedValue(index, rawValue(index, row.filename, [], row.exifData));
+function valueOf(index: number, file: FileData): string {
+  return insertedValue(index, rawValue(index, file.filename, [], file.exifData));
 }

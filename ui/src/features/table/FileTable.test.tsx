@@ -4,6 +4,7 @@ import { setupI18n } from '../../i18n/setup';
 import { giveElementsSize } from '../../test/fake-shell';
 import { ExifStatus } from '../naming/exif-status';
 import type { FileInfo } from '../naming/file-info';
+import { fileRows } from '../naming/file-rows';
 import { FileTable } from './FileTable';
 
 // Counts the drawings of each row through the names it draws.
@@ -49,7 +50,9 @@ describe('FileTable', () => {
   it('redraws only the rows whose file changed', () => {
     const files = ['a.jpg', 'b.jpg', 'c.jpg'].map((name) => info(name));
     const onChange = vi.fn();
-    const { rerender } = render(<FileTable files={files} onSelectedKeyChange={onChange} />);
+    const { rerender } = render(
+      <FileTable files={fileRows(files)} onSelectedKeyChange={onChange} />,
+    );
     const counts = () => Object.fromEntries(drawn);
     expect(counts()).toEqual({
       'a.jpg': 1,
@@ -59,11 +62,11 @@ describe('FileTable', () => {
       'c.jpg': 1,
       'new c.jpg': 1,
     });
-    rerender(<FileTable files={[...files]} onSelectedKeyChange={onChange} />);
+    rerender(<FileTable files={fileRows([...files])} onSelectedKeyChange={onChange} />);
     expect(Object.values(counts())).toEqual([1, 1, 1, 1, 1, 1]);
     rerender(
       <FileTable
-        files={[files[0], info('b.jpg', 'other.jpg'), files[2]] as FileInfo[]}
+        files={fileRows([files[0], info('b.jpg', 'other.jpg'), files[2]] as FileInfo[])}
         onSelectedKeyChange={onChange}
       />,
     );
@@ -74,7 +77,7 @@ describe('FileTable', () => {
   it('numbers the rows after the header and moves the focus with the selection', () => {
     const files = Array.from({ length: 300 }, (_, i) => info(`IMG_${i + 1}.jpg`));
     const onChange = vi.fn();
-    render(<FileTable files={files} onSelectedKeyChange={onChange} />);
+    render(<FileTable files={fileRows(files)} onSelectedKeyChange={onChange} />);
     expect(grid()).toHaveAttribute('aria-rowcount', '301');
     expect(
       rows()
@@ -98,7 +101,9 @@ describe('FileTable', () => {
   });
 
   it('draws hidden characters as marks inside an isolated name', () => {
-    render(<FileTable files={[info('photo\u202egpj.exe')]} onSelectedKeyChange={() => {}} />);
+    render(
+      <FileTable files={fileRows([info('photo\u202egpj.exe')])} onSelectedKeyChange={() => {}} />,
+    );
     const [name] = rows()[0]?.querySelectorAll('td') ?? [];
     expect(name).toHaveTextContent('photo⟨U+202E⟩gpj.exe');
     expect(name?.querySelector('bdi [data-mark]')).toHaveClass('text-default-500');

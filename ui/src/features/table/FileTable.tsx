@@ -1,13 +1,13 @@
 import { cn } from '@heroui/react';
 import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { FileInfo } from '../naming/file-info';
+import type { FileRows } from '../naming/file-rows';
 import { FileRow } from './FileRow';
 import { tableClass } from './table-slots';
 import { useTableWindow } from './use-table-window';
 
 export interface FileTableProps {
-  files: FileInfo[];
+  files: FileRows;
   onSelectedKeyChange: (key: string | null) => void;
 }
 

@@ -31,12 +31,11 @@ describe('movedIndex', () => {
 });
 
 describe('samePaths', () => {
-  const rows = (...paths: string[]) => paths.map((pathname) => ({ pathname }));
   it.each([
-    { a: rows('/a', '/b'), b: rows('/a', '/b'), same: true },
-    { a: rows(), b: rows(), same: true },
-    { a: rows('/a', '/b'), b: rows('/b', '/a'), same: false },
-    { a: rows('/a'), b: rows('/a', '/b'), same: false },
+    { a: ['/a', '/b'], b: ['/a', '/b'], same: true },
+    { a: [], b: [], same: true },
+    { a: ['/a', '/b'], b: ['/b', '/a'], same: false },
+    { a: ['/a'], b: ['/a', '/b'], same: false },
   ])('$a and $b: $same', ({ a, b, same }) => {
     expect(samePaths(a, b)).toBe(same);
   });

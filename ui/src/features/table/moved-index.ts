@@ -35,11 +35,11 @@ export function movedIndex(
 
 // Whether two lists hold the same paths in the same order; a new rule keeps them, so the rows'
 // measured heights stay under their keys without a pass over the whole list.
-export function samePaths(a: readonly { pathname: string }[], b: readonly { pathname: string }[]) {
+export function samePaths(a: readonly string[], b: readonly string[]) {
   if (a === b) return true;
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) {
-    if (a[i]?.pathname !== b[i]?.pathname) return false;
+    if (a[i] !== b[i]) return false;
   }
   return true;
 }

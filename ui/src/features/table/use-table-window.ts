@@ -9,6 +9,7 @@ import {
   type RefObject,
 } from 'react';
 import type { FileInfo } from '../naming/file-info';
+import type { FileRows } from '../naming/file-rows';
 import { movedIndex, samePaths } from './moved-index';
 
 // A one-line compact row: a 20 px line and 4 px above and below. Rows are measured once drawn.
@@ -41,20 +42,20 @@ export interface TableWindow {
 // Keys of the rows by path. The function stays the same while a new list holds the same paths,
 // so that their measured heights are not worked out again for each new rule; it reads the
 // newest list, so no older one is kept.
-function useRowKeys(files: FileInfo[]) {
-  const last = useRef<{ files: FileInfo[]; key: (i: number) => string | number }>(null);
-  if (!last.current || !samePaths(last.current.files, files)) {
-    const held = { files, key: (i: number) => held.files[i]?.pathname ?? i };
+function useRowKeys(files: FileRows) {
+  const last = useRef<{ paths: readonly string[]; key: (i: number) => string | number }>(null);
+  if (!last.current || !samePaths(last.current.paths, files.paths)) {
+    const held = { paths: files.paths, key: (i: number) => held.paths[i] ?? i };
     last.current = held;
   }
-  last.current.files = files;
+  last.current.paths = files.paths;
   return last.current.key;
 }
 
 // The rows in view of a table of `files`, its selection (the path of one row, kept over new
 // lists) and the keyboard moves over the whole list. The focus follows a keyboard move.
 export function useTableWindow(
-  files: FileInfo[],
+  files: FileRows,
   onSelectedKeyChange: (key: string | null) => void,
 ): TableWindow {
   const scroller = useRef<HTMLDivElement>(null);
@@ -132,8 +133,7 @@ export function useTableWindow(
   const move = (event: KeyboardEvent) => {
     const element = scroller.current;
     if (!element || event.altKey || event.metaKey || event.ctrlKey || event.shiftKey) return;
-    const index =
-      selectedKey === null ? -1 : files.findIndex((file) => file.pathname === selectedKey);
+    const index = selectedKey === null ? -1 : files.indexOfPath(selectedKey);
     const view = element.clientHeight - headerHeight - FADE_HEIGHT;
     const from = virtualizer.measurementsCache[Math.max(0, index)];
     const rowAt = (offset: number) => virtualizer.getVirtualItemForOffset(offset)?.index ?? 0;
@@ -141,7 +141,7 @@ export function useTableWindow(
       ? { up: index - rowAt(from.start - view), down: rowAt(from.start + view) - index }
       : { up: 1, down: 1 };
     const next = movedIndex(event.key, index, files.length, page);
-    const key = next === undefined ? undefined : files[next]?.pathname;
+    const key = next === undefined ? undefined : files.paths[next];
     if (next === undefined || key === undefined) return;
     event.preventDefault();
     event.stopPropagation();
@@ -157,7 +157,7 @@ export function useTableWindow(
     scroller,
     header,
     rows: items.flatMap(({ index }) => {
-      const file = files[index];
+      const file = files.at(index);
       return file ? [{ file, index }] : [];
     }),
     before: first ? first.start - headerHeight : 0,
