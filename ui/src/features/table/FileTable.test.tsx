@@ -67,7 +67,8 @@ describe('FileTable', () => {
         onSelectedKeyChange={onChange}
       />,
     );
-    expect(counts()).toMatchObject({ 'a.jpg': 1, 'b.jpg': 2, 'other.jpg': 1, 'c.jpg': 1 });
+    // Only the name that changed is drawn again, not the row's current name.
+    expect(counts()).toMatchObject({ 'a.jpg': 1, 'b.jpg': 1, 'other.jpg': 1, 'c.jpg': 1 });
     expect(row('b.jpg')?.querySelectorAll('td')[1]).toHaveTextContent('other.jpg');
   });
 
