@@ -247,6 +247,39 @@ describe('the file table', () => {
     );
   });
 
+  it('fades the bottom of the view at any place, over rows that stay tinted and clickable', async () => {
+    for (const top of [0, 900]) {
+      await scrollTo(session, top);
+      const band = await session.executeScript(`
+        const scroller = document.querySelector('[role="grid"]').closest('.overflow-y-auto');
+        const fade = document.querySelector('[data-fade]');
+        const view = scroller.getBoundingClientRect();
+        const box = fade.getBoundingClientRect();
+        const bottom = Math.min(view.bottom, innerHeight);
+        const y = bottom - 10;
+        const row = [...scroller.querySelectorAll('tbody tr[role="row"]')].find((tr) => {
+          const { top, bottom } = tr.getBoundingClientRect();
+          return top < y && bottom > y && tr.getAttribute('aria-selected') === 'false';
+        });
+        return { view: { left: view.left, right: view.right, bottom }, fade: { left: box.left, right: box.right, top: box.top, bottom: box.bottom },
+          x: Math.round(row.querySelector('td').getBoundingClientRect().left + 20), y: Math.round(y), key: row.dataset.key };`);
+      assert.ok(Math.abs(band.fade.bottom - band.view.bottom) < 1, `the fade ends at ${band.fade.bottom}, the view at ${band.view.bottom} (${top})`);
+      assert.ok(Math.abs(band.fade.bottom - band.fade.top - 40) < 1, `the fade is ${band.fade.bottom - band.fade.top} px high`);
+      assert.ok(band.fade.left <= band.view.left + 0.5 && band.fade.right >= band.view.right - 0.5, 'the fade is narrower than the view');
+      // A click in the faded band reaches the row under it.
+      await session.actions().move({ origin: 'viewport', x: band.x, y: band.y }).click().perform();
+      await session.wait(async () => (await selectedKey(session)) === band.key, WAIT, `the click at ${top} did not select ${band.key}`);
+      const tints = await session.executeScript(`
+        const rows = [...document.querySelectorAll('[role="grid"] tbody tr[role="row"]')];
+        const colours = (tr) => [...tr.querySelectorAll('td')].map((td) => getComputedStyle(td).backgroundColor);
+        return { selected: colours(rows.find((tr) => tr.dataset.key === arguments[0])),
+          other: colours(rows.find((tr) => tr.getAttribute('aria-selected') === 'false')) };`, band.key);
+      assert.equal(new Set(tints.selected).size, 1, `the selected row's cells differ: ${tints.selected}`);
+      assert.notEqual(tints.selected[0], 'rgba(0, 0, 0, 0)', 'the selected row is not tinted');
+      assert.deepEqual(new Set(tints.other), new Set(['rgba(0, 0, 0, 0)']));
+    }
+  });
+
   it('shows the right rows at the end, on the way and back at the top', async () => {
     const rowCount = await session.executeScript('return document.querySelector(\'[role="grid"]\').getAttribute("aria-rowcount")');
     assert.equal(rowCount, String(LAST_ROW));

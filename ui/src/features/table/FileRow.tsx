@@ -7,6 +7,8 @@ import { tableClass } from './table-slots';
 
 // A long name wraps, at any character where it has no blank, and keeps every blank it holds.
 const NAME = 'block font-mono text-s xl:text-sm whitespace-break-spaces wrap-anywhere';
+// A new name that equals the current one.
+const SAME_NAME = cn(NAME, 'text-default-500');
 
 // The status cell reads only the status and its message: a new name leaves its tooltip alone.
 const StatusCell = memo(
@@ -14,6 +16,28 @@ const StatusCell = memo(
   (a, b) =>
     a.fileInfo.exifStatus === b.fileInfo.exifStatus && a.fileInfo.exifMsg === b.fileInfo.exifMsg,
 );
+
+// A name cell is drawn again only when its name, its grey or the row's selection changes: a new
+// rule draws the new names again and leaves the current ones as they are.
+const NameCell = memo(function NameCell({
+  role,
+  name,
+  selected,
+  isUnchanged = false,
+}: {
+  role: 'rowheader' | 'gridcell';
+  name: string;
+  selected: true | undefined;
+  isUnchanged?: boolean;
+}) {
+  return (
+    <td role={role} data-selected={selected} className={tableClass.td}>
+      <span className={isUnchanged ? SAME_NAME : NAME}>
+        <VisibleName name={name} />
+      </span>
+    </td>
+  );
+});
 
 export interface FileRowProps {
   file: FileInfo;
@@ -49,16 +73,13 @@ export const FileRow = memo(function FileRow({
       className={tableClass.tr}
       onClick={() => onSelect(file.pathname)}
     >
-      <td role="rowheader" data-selected={selected} className={tableClass.td}>
-        <span className={NAME}>
-          <VisibleName name={file.filename} />
-        </span>
-      </td>
-      <td role="gridcell" data-selected={selected} className={tableClass.td}>
-        <span className={cn(NAME, file.newFilename === file.filename && 'text-default-500')}>
-          <VisibleName name={file.newFilename} />
-        </span>
-      </td>
+      <NameCell role="rowheader" name={file.filename} selected={selected} />
+      <NameCell
+        role="gridcell"
+        name={file.newFilename}
+        selected={selected}
+        isUnchanged={file.newFilename === file.filename}
+      />
       <td role="gridcell" data-selected={selected} className={tableClass.td}>
         <StatusCell fileInfo={file} />
       </td>

@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setupI18n } from '../../i18n/setup';
 import { giveElementsSize } from '../../test/fake-shell';
@@ -70,7 +70,8 @@ describe('FileTable', () => {
         onSelectedKeyChange={onChange}
       />,
     );
-    expect(counts()).toMatchObject({ 'a.jpg': 1, 'b.jpg': 2, 'other.jpg': 1, 'c.jpg': 1 });
+    // Only the name that changed is drawn again, not the row's current name.
+    expect(counts()).toMatchObject({ 'a.jpg': 1, 'b.jpg': 1, 'other.jpg': 1, 'c.jpg': 1 });
     expect(row('b.jpg')?.querySelectorAll('td')[1]).toHaveTextContent('other.jpg');
   });
 
@@ -98,6 +99,23 @@ describe('FileTable', () => {
     // The whole list, also rows not drawn yet (jsdom scrolls nothing, so it is not drawn here).
     fireEvent.keyDown(row('IMG_2.jpg') as HTMLElement, { key: 'End' });
     expect(onChange).toHaveBeenLastCalledWith('/photos/IMG_300.jpg');
+  });
+
+  it('draws the rows in view first and the margin for a fast wheel once they are painted', async () => {
+    const files = Array.from({ length: 300 }, (_, i) => info(`IMG_${i + 1}.jpg`));
+    render(<FileTable files={files} onSelectedKeyChange={() => {}} />);
+    // Until the scrolling area is measured, the window's height stands for it: the rows of
+    // that height and a few more.
+    expect(rows().length).toBeLessThanOrEqual(Math.ceil(window.innerHeight / 100) + 3);
+    await act(
+      () =>
+        new Promise<void>((resolve) =>
+          requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 10))),
+        ),
+    );
+    // Every box is 100 px, so the area holds one row; a fast wheel needs some thirty below it.
+    expect(rows().length).toBeGreaterThanOrEqual(30);
+    expect(rows().map((tr) => tr.getAttribute('aria-rowindex'))[0]).toBe('2');
   });
 
   it('draws hidden characters as marks inside an isolated name', () => {

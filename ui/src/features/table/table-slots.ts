@@ -21,13 +21,17 @@ export const tableClass = {
   headerRow: slots.tr({ class: NO_OUTLINE }),
   th: slots.th({ class: 'text-start' }),
   tr: slots.tr({ class: ['cursor-default', NO_OUTLINE] }),
-  // The toolkit tints a hovered row from its own hover state; a pointer over the row does here.
+  // The toolkit tints a cell through a positioned layer under its content, and lifts the
+  // content over it; three such layers a cell make every drawing of the rows slow. The same
+  // tints, as the cell's own background, look the same. The toolkit tints a hovered row from
+  // its own hover state; a pointer over the row does here.
   td: slots.td({
     class: [
       'text-start',
       NO_OUTLINE,
-      'group-aria-[selected=false]/tr:group-hover/tr:before:bg-default-100',
-      'group-aria-[selected=false]/tr:group-hover/tr:before:opacity-70',
+      'static before:content-none [&>*]:static',
+      'data-[selected=true]:bg-primary/20 first:rounded-s-lg last:rounded-e-lg',
+      'group-aria-[selected=false]/tr:group-hover/tr:bg-default-100/70',
     ],
   }),
 };

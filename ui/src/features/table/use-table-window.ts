@@ -1,6 +1,7 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import {
   useCallback,
+  useEffect,
   useLayoutEffect,
   useRef,
   useState,
@@ -21,6 +22,9 @@ const FADE_HEIGHT = 40;
 // Rows drawn beyond each edge of the view. A brisk wheel moves the view by several hundred
 // pixels between two frames; this many one-line rows cover that before they are drawn.
 const OVERSCAN = 30;
+// A new table first draws the rows in view and a few more; the rest of the margin, which only a
+// scroll can bring into view, follows once those are on the screen, so that they come sooner.
+const FIRST_OVERSCAN = 2;
 const INITIAL_RECT = { width: 0, height: typeof window === 'undefined' ? 0 : window.innerHeight };
 
 export interface TableWindow {
@@ -52,6 +56,27 @@ function useRowKeys(files: FileRows) {
   return last.current.key;
 }
 
+// The margin of rows to draw: small until two frames have passed since the table appeared, so
+// the rows in view have been painted, then the whole margin.
+function useFullMarginAfterPaint() {
+  const [overscan, setOverscan] = useState(FIRST_OVERSCAN);
+  useEffect(() => {
+    if (overscan === OVERSCAN) return;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    let frame = requestAnimationFrame(() => {
+      frame = requestAnimationFrame(() => {
+        frame = 0;
+        timer = setTimeout(() => setOverscan(OVERSCAN));
+      });
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [overscan]);
+  return overscan;
+}
+
 // The rows in view of a table of `files`, its selection (the path of one row, kept over new
 // lists) and the keyboard moves over the whole list. The focus follows a keyboard move.
 export function useTableWindow(
@@ -64,13 +89,14 @@ export function useTableWindow(
   const [selectedKey, setSelectedKey] = useState<string | null>(null);
   const focusKey = useRef<string | null>(null);
   const getItemKey = useRowKeys(files);
+  const overscan = useFullMarginAfterPaint();
 
   const virtualizer = useVirtualizer({
     count: files.length,
     getScrollElement: () => scroller.current,
     estimateSize: () => ROW_ESTIMATE,
     getItemKey,
-    overscan: OVERSCAN,
+    overscan,
     paddingStart: headerHeight,
     scrollPaddingStart: headerHeight,
     scrollPaddingEnd: FADE_HEIGHT,
