@@ -103,7 +103,7 @@ describe('FileTable', () => {
 
   it('draws the rows in view first and the margin for a fast wheel once they are painted', async () => {
     const files = Array.from({ length: 300 }, (_, i) => info(`IMG_${i + 1}.jpg`));
-    render(<FileTable files={files} onSelectedKeyChange={() => {}} />);
+    render(<FileTable files={fileRows(files)} onSelectedKeyChange={() => {}} />);
     // Until the scrolling area is measured, the window's height stands for it: the rows of
     // that height and a few more.
     expect(rows().length).toBeLessThanOrEqual(Math.ceil(window.innerHeight / 100) + 3);
