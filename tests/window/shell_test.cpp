@@ -8,6 +8,7 @@
 #include "platform/shell/router.hpp"
 #include "platform/shell/schemes.hpp"
 #include "platform/shell/transport_script.hpp"
+#include "platform/shell/web_process_env.hpp"
 
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
@@ -544,6 +545,59 @@ TEST(DropPathsTest, KeepsLocalFilesOnly)
     const char* uris[] = {"file:///home/ann/a%20b.jpg", "https://example.com/x.jpg", "file:///tmp/%E7%85%A7.png", nullptr};
     EXPECT_EQ(paths_from_uris(uris), (std::vector<std::string> {"/home/ann/a b.jpg", "/tmp/\xE7\x85\xA7.png"}));
     EXPECT_TRUE(paths_from_uris(nullptr).empty());
+}
+
+TEST(WebProcessEnvironmentTest, FindsARenderNodeOnly)
+{
+    namespace fs = std::filesystem;
+    auto root = fs::temp_directory_path() / ("velmora-dri-" + std::to_string(getpid()));
+    struct Case {
+        std::vector<std::string> devices;
+        bool gpu;
+    };
+    const Case cases[] = {
+        {{"card0", "renderD128"}, true},
+        {{"renderD129"}, true},
+        {{"card0"}, false}, // a display controller without a render node draws nothing
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        for (const auto& device : c.devices)
+            std::ofstream(root / device).put('\0');
+        EXPECT_EQ(has_render_node(root), c.gpu) << ::testing::PrintToString(c.devices);
+    }
+    fs::remove_all(root);
+    EXPECT_FALSE(has_render_node(root)); // no such folder
+}
+
+TEST(WebProcessEnvironmentTest, PaintsOnTheCpuWithoutAGpuUnlessTheUserChose)
+{
+    constexpr const char* name = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
+    struct Case {
+        const char* before; // nullptr: not set
+        bool gpu;
+        const char* after;
+    };
+    const Case cases[] = {
+        {nullptr, false, "1"},
+        {nullptr, true, nullptr},
+        {"0", false, "0"},
+        {"1", true, "1"},
+    };
+    for (const auto& c : cases) {
+        if (c.before)
+            setenv(name, c.before, 1);
+        else
+            unsetenv(name);
+        set_web_process_environment(c.gpu);
+        const char* now = getenv(name);
+        EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt,
+                  c.after ? std::optional<std::string>(c.after) : std::nullopt)
+            << "before " << (c.before ? c.before : "unset") << ", gpu " << c.gpu;
+    }
+    unsetenv(name);
 }
 
 } // namespace

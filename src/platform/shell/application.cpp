@@ -3,6 +3,7 @@
 #include "platform/shell/core_facilities.hpp"
 #include "platform/shell/invoke_key.hpp"
 #include "platform/shell/transport_script.hpp"
+#include "platform/shell/web_process_env.hpp"
 #include "platform/shell/window.hpp"
 
 #include <gtk/gtk.h>
@@ -58,6 +59,8 @@ public:
 private:
     void set_up_context()
     {
+        // Before the context can start a web process.
+        set_web_process_environment(has_render_node());
         // The profile, and with it the page's local storage, lives under the XDG data home in a
         // folder named after the application's identifier, so it outlasts each run.
         char* data_dir = g_build_filename(g_get_user_data_dir(), m_config.identifier.c_str(), nullptr);
