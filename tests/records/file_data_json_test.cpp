@@ -61,32 +61,18 @@ namespace {
             EXPECT_EQ(json_string(c.text), c.json) << c.name;
     }
 
-    // Each byte value at each place of a text longer than a machine word, beside plain bytes of
-    // every kind (blank, delete, UTF-8 and stray high bytes), is escaped as the byte alone would be.
-    TEST(JsonString, EveryByteIsEscapedWhereverItStandsInALongText)
+    // Each byte value at each place of a text, beside plain bytes of every kind (blank, delete,
+    // UTF-8 and stray high bytes), is escaped as the byte alone would be: in a text longer than a
+    // machine word, and in texts of every length up to two machine words, which are tested and
+    // copied in pieces of their own.
+    TEST(JsonString, EveryByteIsEscapedWhereverItStands)
     {
-        const std::string around = "a b\x7f\xc3\xa9\xff~}/0123456789";
-        for (int code = 0; code < 256; ++code) {
-            auto byte = static_cast<char>(code);
-            auto alone = json_string(std::string(1, byte));
-            auto escaped = alone.substr(1, alone.size() - 2);
-            for (std::size_t at = 0; at <= around.size(); ++at) {
-                std::string text = around;
-                text.insert(at, 1, byte);
-                auto expected = '"' + around.substr(0, at) + escaped + around.substr(at) + '"';
-                ASSERT_EQ(json_string(text), expected) << "byte " << code << " at " << at;
-            }
-        }
-    }
-
-    // The same for texts of every length up to two machine words: short texts are tested and
-    // copied in pieces of their own, and plain bytes on either side of one to escape stay as they are.
-    TEST(JsonString, EveryByteIsEscapedWhereverItStandsInAShortText)
-    {
+        std::vector<std::string> texts { "a b\x7f\xc3\xa9\xff~}/0123456789" };
         const std::string whole = "a b\x7f\xc3\xa9\xff~}/012345";
-        for (std::size_t length = 0; length <= whole.size(); ++length) {
-            auto around = whole.substr(whole.size() - length);
-            ASSERT_EQ(json_string(around), '"' + around + '"') << "plain, length " << length;
+        for (std::size_t length = 0; length <= whole.size(); ++length)
+            texts.push_back(whole.substr(whole.size() - length));
+        for (const auto& around : texts) {
+            ASSERT_EQ(json_string(around), '"' + around + '"') << "plain, length " << around.size();
             for (int code = 0; code < 256; ++code) {
                 auto byte = static_cast<char>(code);
                 auto alone = json_string(std::string(1, byte));
@@ -95,7 +81,8 @@ namespace {
                     std::string text = around;
                     text.insert(at, 1, byte);
                     auto expected = '"' + around.substr(0, at) + escaped + around.substr(at) + '"';
-                    ASSERT_EQ(json_string(text), expected) << "byte " << code << " at " << at << " of " << length + 1;
+                    ASSERT_EQ(json_string(text), expected)
+                        << "byte " << code << " at " << at << " of " << around.size() + 1;
                 }
             }
         }

@@ -1,19 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { asciiWeights, compareAscii, isSimple } from './collation-keys';
-
-// Names built from the pieces where the comparison and the collator part most easily.
-function randomNames(count: number, seed: number, pieces: readonly string[]): string[] {
-  let state = seed;
-  const next = (below: number) => {
-    state = (state * 1103515245 + 12345) % 2147483648;
-    return state % below;
-  };
-  return Array.from({ length: count }, () => {
-    let name = '';
-    for (let n = 1 + next(6); n > 0; n--) name += pieces[next(pieces.length)];
-    return name;
-  });
-}
+import { randomNames } from '../../test/random-names';
 
 const PIECES = ['a', 'A', 'e', 'E', 'z', 'Z', '0', '00', '1', '01', '9', '10', ' ', '_', '-', '.'];
 const ACCENTED = ['é', 'É', 'è', 'ê', 'ë', 'à', 'À', 'ä', 'Ä', 'å', 'Å', 'ź', 'Ž', 'ø', 'æ', 'ß'];

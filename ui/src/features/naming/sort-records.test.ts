@@ -4,6 +4,7 @@ import type { FileData } from '../../lib/file-data';
 import { buildFileList } from './build-file-list';
 import { collationLocale, collationOrder, sortRecords } from './sort-records';
 import { markT, record } from './test-records';
+import { randomNames } from '../../test/random-names';
 
 // What WebKitGTK reports when LANG is C, C.UTF-8 or POSIX, or unset.
 const POSIX_DEFAULT = 'en-US-u-va-posix';
@@ -93,20 +94,6 @@ describe('buildFileList under a C locale', () => {
     expect(names(files)).toEqual(['中.jpg', 'a.jpg', 'b.jpg']);
   });
 });
-
-// Names built from the pieces where a hand-made order and the collator's part most easily.
-function randomNames(count: number, seed: number, pieces: readonly string[]): string[] {
-  let state = seed;
-  const next = (below: number) => {
-    state = (state * 1103515245 + 12345) % 2147483648;
-    return state % below;
-  };
-  return Array.from({ length: count }, () => {
-    let name = '';
-    for (let n = 1 + next(6); n > 0; n--) name += pieces[next(pieces.length)];
-    return name;
-  });
-}
 
 const ASCII_PIECES = [
   'a',
