@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import type { TFunction } from 'i18next';
 import { toast } from 'react-toastify';
 import type { Translate } from '../../i18n/translate';
 import { invoke, open } from '../../lib/bridge';
@@ -11,7 +12,7 @@ import { pathSeparator } from '../naming/get-dirname';
 import { Listing } from '../naming/listing';
 import { IpcCommand } from './ipc-command';
 import { buildRenameBatch, reloadPaths } from './rename-batch';
-import { useErrorDialog } from './useErrorDialog';
+import { useErrorDialog, type ErrorRecord } from './useErrorDialog';
 
 export interface Files {
   setSelectedKey: (key: string | null) => void;
@@ -20,6 +21,45 @@ export interface Files {
   handleOpenFolder: () => Promise<void>;
   handleDropFiles: (paths: string[]) => Promise<void>;
   handleClickRename: () => Promise<void>;
+}
+
+// The two ways to a new listing. Apart from useFiles: these callbacks are kept over renders,
+// and a callback holds the whole scope of the render that made it, with that render's listing.
+function useLoaders(
+  setListing: (listing: Listing) => void,
+  handleError: (record: ErrorRecord) => void,
+  t: TFunction,
+) {
+  const handleDropFiles = useCallback(
+    async (paths: string[]) => {
+      try {
+        setListing(
+          new Listing(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_PATHS, { paths })),
+        );
+      } catch (err) {
+        handleError({ err, title: t('Read Files Error') });
+      }
+    },
+    [setListing, handleError, t],
+  );
+
+  const handleOpenFolder = useCallback(async () => {
+    let dirPath: string | string[] | null;
+    try {
+      dirPath = await open({ multiple: false, directory: true, recursive: false });
+    } catch (err) {
+      handleError({ err, title: t('Open Folder Error') });
+      return;
+    }
+    if (typeof dirPath !== 'string' || !dirPath) return;
+    try {
+      setListing(new Listing(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_DIR, { dirPath })));
+    } catch (err) {
+      handleError({ err, title: t('Read Folder Error') });
+    }
+  }, [setListing, handleError, t]);
+
+  return { handleDropFiles, handleOpenFolder };
 }
 
 // The file list, the selection and the three file operations.
@@ -49,34 +89,7 @@ export function useFiles(format: string, onRenamed: () => void): Files {
     [files, selectedKey],
   );
 
-  const handleDropFiles = useCallback(
-    async (paths: string[]) => {
-      try {
-        setListing(
-          new Listing(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_PATHS, { paths })),
-        );
-      } catch (err) {
-        handleError({ err, title: t('Read Files Error') });
-      }
-    },
-    [handleError, t],
-  );
-
-  const handleOpenFolder = useCallback(async () => {
-    let dirPath: string | string[] | null;
-    try {
-      dirPath = await open({ multiple: false, directory: true, recursive: false });
-    } catch (err) {
-      handleError({ err, title: t('Open Folder Error') });
-      return;
-    }
-    if (typeof dirPath !== 'string' || !dirPath) return;
-    try {
-      setListing(new Listing(await invoke<FileData[]>(IpcCommand.GET_FILES_FROM_DIR, { dirPath })));
-    } catch (err) {
-      handleError({ err, title: t('Read Folder Error') });
-    }
-  }, [handleError, t]);
+  const { handleDropFiles, handleOpenFolder } = useLoaders(setListing, handleError, t);
 
   const handleClickRename = async () => {
     if (busy.current) return;

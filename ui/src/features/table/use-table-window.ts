@@ -56,6 +56,26 @@ function useRowKeys(files: FileRows) {
   return last.current.key;
 }
 
+// The newest `value`, for handlers that run after the render that made them. Handlers kept
+// over renders keep the whole scope of the render that made them; they read a listing through
+// this, so that no closure of a hook holds the listing of the render it was made in.
+function useNewest<T>(value: T) {
+  const newest = useRef(value);
+  useLayoutEffect(() => {
+    newest.current = value;
+  });
+  return newest;
+}
+
+function drawnRows(files: FileRows, items: readonly { index: number }[]) {
+  const rows: { file: FileInfo; index: number }[] = [];
+  for (const { index } of items) {
+    const file = files.at(index);
+    if (file) rows.push({ file, index });
+  }
+  return rows;
+}
+
 // The margin of rows to draw: small until two frames have passed since the table appeared, so
 // the rows in view have been painted, then the whole margin.
 function useFullMarginAfterPaint() {
@@ -89,6 +109,7 @@ export function useTableWindow(
   const [selectedKey, setSelectedKey] = useState<string | null>(null);
   const focusKey = useRef<string | null>(null);
   const getItemKey = useRowKeys(files);
+  const list = useNewest(files);
   const overscan = useFullMarginAfterPaint();
 
   const virtualizer = useVirtualizer({
@@ -156,8 +177,11 @@ export function useTableWindow(
     [choose],
   );
 
+  // No closure of this function may name `files`: they all share one scope, and the callbacks
+  // above outlive the render that made them.
   const move = (event: KeyboardEvent) => {
     const element = scroller.current;
+    const files = list.current;
     if (!element || event.altKey || event.metaKey || event.ctrlKey || event.shiftKey) return;
     const index = selectedKey === null ? -1 : files.indexOfPath(selectedKey);
     const view = element.clientHeight - headerHeight - FADE_HEIGHT;
@@ -182,10 +206,7 @@ export function useTableWindow(
   return {
     scroller,
     header,
-    rows: items.flatMap(({ index }) => {
-      const file = files.at(index);
-      return file ? [{ file, index }] : [];
-    }),
+    rows: drawnRows(files, items),
     before: first ? first.start - headerHeight : 0,
     after: last ? virtualizer.getTotalSize() - last.end : 0,
     selectedKey,
