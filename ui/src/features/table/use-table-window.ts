@@ -11,6 +11,7 @@ import {
 } from 'react';
 import type { FileInfo } from '../naming/file-info';
 import type { FileRows } from '../naming/file-rows';
+import { useLatest } from '../../lib/use-latest';
 import { movedIndex, samePaths } from './moved-index';
 
 // A one-line compact row: a 20 px line and 4 px above and below. Rows are measured once drawn.
@@ -56,17 +57,6 @@ function useRowKeys(files: FileRows) {
   return last.current.key;
 }
 
-// The newest `value`, for handlers that run after the render that made them. Handlers kept
-// over renders keep the whole scope of the render that made them; they read a listing through
-// this, so that no closure of a hook holds the listing of the render it was made in.
-function useNewest<T>(value: T) {
-  const newest = useRef(value);
-  useLayoutEffect(() => {
-    newest.current = value;
-  });
-  return newest;
-}
-
 function drawnRows(files: FileRows, items: readonly { index: number }[]) {
   const rows: { file: FileInfo; index: number }[] = [];
   for (const { index } of items) {
@@ -109,7 +99,8 @@ export function useTableWindow(
   const [selectedKey, setSelectedKey] = useState<string | null>(null);
   const focusKey = useRef<string | null>(null);
   const getItemKey = useRowKeys(files);
-  const list = useNewest(files);
+  // Handlers read the listing through this, so that none holds the listing of its render.
+  const list = useLatest(files);
   const overscan = useFullMarginAfterPaint();
 
   const virtualizer = useVirtualizer({
