@@ -76,6 +76,7 @@ public:
         , m_order(order)
         , m_swapped((order == ByteOrder::big) != (std::endian::native == std::endian::big))
         , m_keep(keep)
+        , m_hint(keep.keep ? keep.hint : ~std::uint64_t { 0 })
         , m_field_visits(&m_arena)
         , m_visits(&m_arena)
         , m_seen(&m_arena)
@@ -189,48 +190,74 @@ private:
         bool has_next = remaining - entries_size >= next_offset_bytes;
         auto read_size = static_cast<std::size_t>(entries_size + (has_next ? next_offset_bytes : 0));
         auto entries = TRY(m_block.read(entries_start, read_size, scratch, errors::truncated_ifd));
-        for (std::size_t i = 0; i < count; ++i) {
-            auto entry = entries.data() + i * entry_bytes;
-            auto at = entries_start + i * entry_bytes;
-            auto tag = number_at<std::uint16_t>(entry);
-            if (is_pointer_tag(tag))
-                TRY(parse_entry(entry, at, visit, number, group));
-            else
-                TRY(parse_plain_entry(entry, at, tag, visit, number, group));
-        }
+        if (m_swapped)
+            TRY(parse_entries<true>(entries.data(), entries_start, count, visit, number, group));
+        else
+            TRY(parse_entries<false>(entries.data(), entries_start, count, visit, number, group));
         if (!has_next)
             return fail(errors::truncated_next_ifd);
         m_visits[visit].fields = m_field_count - fields_before;
         return Directory { visit, number_at<std::uint32_t>(entries.data() + entries_size) };
     }
 
-    // An entry of no pointer's tag, nearly every one of a block: parse_entry's checks, listing
-    // and keeping, and nothing of what a pointer needs. A field the filter's hint rules out is
-    // not even made.
-    Result<void> parse_plain_entry(const std::byte* entry, std::uint64_t at, ExifTag tag, std::uint32_t visit, std::uint8_t number, TagGroup group)
+    template<bool Swapped, typename Number> static Number load(const std::byte* at)
     {
-        if (m_field_count >= max_tiff_fields)
-            return fail(errors::too_many_fields);
-        ++m_field_count;
-        auto type = number_at<std::uint16_t>(entry + 2);
-        auto count = number_at<std::uint32_t>(entry + 4);
-        auto value_bytes = element_size(type) * count;
-        std::uint64_t position = at + 8;
-        if (value_bytes > inline_value_bytes) {
-            auto value_offset = number_at<std::uint32_t>(entry + 8);
-            auto size = m_block.size();
-            if (value_offset > size || value_bytes > size - value_offset)
-                return fail(errors::truncated_field_value);
-            position = value_offset;
+        Number value;
+        std::memcpy(&value, at, sizeof value);
+        return Swapped ? std::byteswap(value) : value;
+    }
+
+    // The entries of one directory, for one byte order. An entry of no pointer's tag, nearly
+    // every one of a block, takes parse_entry's checks, listing and keeping and nothing of what a
+    // pointer needs; a field the filter's hint rules out is not even made. The counts stay in
+    // registers between the calls that may read them.
+    template<bool Swapped>
+    Result<void> parse_entries(const std::byte* entries, std::uint64_t start, std::size_t count, std::uint32_t visit, std::uint8_t number,
+        TagGroup group)
+    {
+        auto size = m_block.size();
+        auto field_count = m_field_count;
+        auto listed = m_listed;
+        for (std::size_t i = 0; i < count; ++i) {
+            auto entry = entries + i * entry_bytes;
+            auto at = start + i * entry_bytes;
+            auto tag = load<Swapped, std::uint16_t>(entry);
+            if (is_pointer_tag(tag)) {
+                m_field_count = field_count;
+                m_listed = listed;
+                TRY(parse_entry(entry, at, visit, number, group));
+                field_count = m_field_count;
+                listed = m_listed;
+                continue;
+            }
+            if (field_count >= max_tiff_fields) {
+                m_field_count = field_count;
+                return fail(errors::too_many_fields);
+            }
+            ++field_count;
+            auto type = load<Swapped, std::uint16_t>(entry + 2);
+            auto elements = load<Swapped, std::uint32_t>(entry + 4);
+            auto value_bytes = element_size(type) * elements;
+            std::uint64_t position = at + 8;
+            if (value_bytes > inline_value_bytes) {
+                auto value_offset = load<Swapped, std::uint32_t>(entry + 8);
+                if (value_offset > size || value_bytes > size - value_offset) {
+                    m_field_count = field_count;
+                    return fail(errors::truncated_field_value);
+                }
+                position = value_offset;
+            }
+            ++listed;
+            if ((m_hint & tag_hint_bit(tag)) == 0)
+                continue;
+            TiffField field { number, group, tag, type, elements, at + 8, position };
+            if (m_keep.keep && !m_keep.keep(field))
+                continue;
+            m_fields.push_back(field);
+            m_field_visits.push_back(visit);
         }
-        ++m_listed;
-        if (m_keep.keep && (m_keep.hint & tag_hint_bit(tag)) == 0)
-            return {};
-        TiffField field { number, group, tag, type, count, at + 8, position };
-        if (m_keep.keep && !m_keep.keep(field))
-            return {};
-        m_fields.push_back(field);
-        m_field_visits.push_back(visit);
+        m_field_count = field_count;
+        m_listed = listed;
         return {};
     }
 
@@ -350,6 +377,7 @@ private:
     ByteOrder m_order;
     bool m_swapped; // the block's byte order is not the machine's
     FieldFilter m_keep;
+    std::uint64_t m_hint; // the filter's hint, every bit set when it keeps every field
     std::array<std::byte, walk_arena_bytes> m_arena_bytes; // left uninitialised: the arena hands it out
     std::pmr::monotonic_buffer_resource m_arena { m_arena_bytes.data(), m_arena_bytes.size() };
     std::vector<TiffField> m_fields;
