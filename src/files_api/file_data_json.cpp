@@ -115,6 +115,10 @@ namespace {
 #endif
             while (end - at >= 8 && !needs_escape(at))
                 at += 8;
+            // The last few bytes of a text of eight or more are tested as the eight that end it,
+            // the bytes before them tested again.
+            if (at != end && end - at < 8 && end - run >= 8 && !needs_escape(end - 8))
+                at = end;
             for (; at != end; ++at) {
                 auto code = static_cast<unsigned char>(*at);
                 if (plain_byte[code])
