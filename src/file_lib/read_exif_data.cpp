@@ -100,12 +100,21 @@ std::string too_long(std::string_view name)
     return std::string(name) + " value too long (text over " + std::to_string(max_fact_text_bytes) + " bytes)";
 }
 
-Result<std::string> track_fact_text(const TrackItem& item, std::string_view name)
+constexpr std::size_t kept_track_window_bytes = 1 << 20;
+
+// A track's make or model written over its slot, which keeps its storage.
+Result<void> write_track_fact(std::optional<std::string>& slot, const std::optional<TrackItem>& item, std::string_view name)
 {
-    auto text = track_item_text(item);
-    if (text.size() > max_fact_text_bytes)
+    if (!item) {
+        slot.reset();
+        return {};
+    }
+    if (!slot)
+        slot.emplace();
+    write_track_item_text(*slot, *item);
+    if (slot->size() > max_fact_text_bytes)
         return fail(too_long(name));
-    return text;
+    return {};
 }
 
 // The first read lands in a buffer of 64 KiB, so that a longer Exif segment is still seen whole
@@ -167,20 +176,29 @@ Result<void> read_image(platform::FileReader& file, FirstRead& first, ExifData& 
     return {};
 }
 
-Result<void> read_video(platform::FileReader& file, const FirstRead& first, readers::MediaKind kind, ExifData& data)
+// Each fact is written over the text the record held for the file before, keeping its storage.
+Result<void> read_video(platform::FileReader& file, const FirstRead& first, readers::MediaKind kind, ExifData& data, MetadataRoom& room)
 {
     readers::FileSource source(file);
-    auto track = TRY(readers::read_track(source, first.bytes(), kind));
-    data = {};
+    auto track = readers::read_track(source, first.bytes(), kind, room.track_window);
+    // The room keeps a movie box's steps for the next video, but not a box of many megabytes.
+    if (room.track_window.capacity() > kept_track_window_bytes)
+        readers::ReadBytes().swap(room.track_window);
+    if (!track)
+        return fail(std::move(track).error());
     // A date the zone rules cannot place leaves the fact absent rather than failing the file.
-    if (track.creation_date) {
-        if (auto text = track_date_text(*track.creation_date))
-            data.date = std::move(*text);
+    if (track->creation_date) {
+        if (!data.date)
+            data.date.emplace();
+        if (!write_track_date_text(*data.date, *track->creation_date))
+            data.date.reset();
+    } else {
+        data.date.reset();
     }
-    if (track.make)
-        data.make = TRY(track_fact_text(*track.make, "Make"));
-    if (track.model)
-        data.camera = TRY(track_fact_text(*track.model, "Model"));
+    TRY(write_track_fact(data.make, track->make, "Make"));
+    TRY(write_track_fact(data.camera, track->model, "Model"));
+    for (auto slot : { &ExifData::lens, &ExifData::focal_length, &ExifData::aperture, &ExifData::shutter, &ExifData::iso })
+        (data.*slot).reset();
     return {};
 }
 
@@ -197,7 +215,7 @@ Result<void> read_metadata(platform::FileReader& file, ExifData& data, MetadataR
         return fail(readers::errors::unrecognized_format);
     if (readers::verdict_of(*kind) == readers::Verdict::image)
         return read_image(file, first, data, room);
-    return read_video(file, first, *kind, data);
+    return read_video(file, first, *kind, data, room);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/try.hpp"
 #include "file_lib/exif_data.hpp"
 #include "file_lib/readers/tiff.hpp"
+#include "file_lib/readers/uninitialised_bytes.hpp"
 #include "platform/file_reader.hpp"
 
 #include <string>
@@ -18,10 +19,11 @@ ExifOutcome read_exif_data(const std::string& path);
 ExifOutcome read_exif_data(Result<platform::FileReader> opened);
 
 // What reading one file after another uses again, as a listing does: the storage of an image's
-// kept fields, so that a file's reading takes no memory of its own. It holds nothing of a file
-// once that file's reading has returned.
+// kept fields and of what a video's reading reads past its first bytes, so that a file's reading
+// takes no memory of its own. It holds nothing of a file once that file's reading has returned.
 struct MetadataRoom {
     std::vector<readers::TiffField> fields;
+    readers::ReadBytes track_window;
 };
 
 // The same written over a record's pair, whose texts keep their storage from one file to the next.

@@ -73,7 +73,8 @@ namespace {
         return Rfc3339 { utc, is_leap };
     }
 
-    Result<std::string> local_text(std::chrono::sys_seconds when, bool is_leap_second)
+    // Writes over out, keeping its storage; false when the zone rules give no local time.
+    bool write_local_text(std::string& out, std::chrono::sys_seconds when, bool is_leap_second)
     {
         // localtime_r need not look at TZ again (POSIX); tzset makes a changed TZ count.
         if (zone_scopes == 0)
@@ -81,15 +82,15 @@ namespace {
         auto seconds = static_cast<std::time_t>(when.time_since_epoch().count());
         std::tm local {};
         if (localtime_r(&seconds, &local) == nullptr)
-            return fail(no_local_time);
+            return false;
         int shown_second = is_leap_second ? leap_second : local.tm_sec;
         auto year = static_cast<long long>(local.tm_year) + 1900;
         // Every date of a camera or phone has a year of four digits: those are laid out by hand.
         if (year >= 0 && year <= 9999) {
-            std::string text = "0000-00-00 00:00:00";
+            out.assign("0000-00-00 00:00:00");
             auto put = [&](std::size_t at, int number, int digits) {
                 for (int i = digits - 1; i >= 0; --i, number /= 10)
-                    text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + number % 10);
+                    out[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + number % 10);
             };
             put(0, static_cast<int>(year), 4);
             put(5, local.tm_mon + 1, 2);
@@ -97,12 +98,21 @@ namespace {
             put(11, local.tm_hour, 2);
             put(14, local.tm_min, 2);
             put(17, shown_second, 2);
-            return text;
+            return true;
         }
         std::array<char, 48> text {};
         int length = std::snprintf(text.data(), text.size(), "%04lld-%02d-%02d %02d:%02d:%02d", year, local.tm_mon + 1,
             local.tm_mday, local.tm_hour, local.tm_min, shown_second);
-        return std::string(text.data(), static_cast<std::size_t>(length));
+        out.assign(text.data(), static_cast<std::size_t>(length));
+        return true;
+    }
+
+    Result<std::string> local_text(std::chrono::sys_seconds when, bool is_leap_second)
+    {
+        std::string text;
+        if (!write_local_text(text, when, is_leap_second))
+            return fail(no_local_time);
+        return text;
     }
 
 } // namespace
@@ -118,6 +128,11 @@ LocalZoneScope::~LocalZoneScope() { --zone_scopes; }
 Result<std::string> track_date_text(std::chrono::sys_seconds when)
 {
     return local_text(when, false);
+}
+
+bool write_track_date_text(std::string& out, std::chrono::sys_seconds when)
+{
+    return write_local_text(out, when, false);
 }
 
 Result<std::string> track_date_text(std::chrono::sys_time<std::chrono::nanoseconds> when)

@@ -15,6 +15,9 @@ inline constexpr char no_local_time[] = "no local time for the date";
 // respected), any fraction of a second dropped.
 Result<std::string> track_date_text(std::chrono::sys_seconds when);
 Result<std::string> track_date_text(std::chrono::sys_time<std::chrono::nanoseconds> when);
+// track_date_text written over out, whose storage is kept; false where that fails, and what out
+// then holds is no date.
+bool write_track_date_text(std::string& out, std::chrono::sys_seconds when);
 
 // While one lives on a thread, the texts made there use the zone rules loaded when it was made,
 // rather than loading them again for every date: a listing holds one for its whole run. Outside

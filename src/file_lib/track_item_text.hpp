@@ -11,5 +11,7 @@ using TrackItem = std::variant<std::string, std::int64_t, std::uint64_t>;
 
 // The item's text unchanged, a number in decimal.
 std::string track_item_text(const TrackItem& item);
+// The same written over out, whose storage is kept.
+void write_track_item_text(std::string& out, const TrackItem& item);
 
 } // namespace velmora::file_lib

@@ -48,8 +48,13 @@ namespace {
             { std::numeric_limits<std::int64_t>::min(), "-9223372036854775808" },
             { std::numeric_limits<std::uint64_t>::max(), "18446744073709551615" },
         };
-        for (const auto& c : cases)
+        // Written over a slot that held a longer text before, the same text and nothing of the old one.
+        std::string slot = "a text left from the file before, longer than any here";
+        for (const auto& c : cases) {
             EXPECT_EQ(track_item_text(c.item), c.text);
+            write_track_item_text(slot, c.item);
+            EXPECT_EQ(slot, c.text);
+        }
     }
 
 } // namespace

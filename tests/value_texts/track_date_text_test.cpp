@@ -79,9 +79,13 @@ namespace {
             { sys_days { year { 10000 } / January / 1 }, "10000-01-01 00:00:00" },
             { sys_days { year { -1 } / December / 31 }, "-001-12-31 00:00:00" },
         };
+        // Written over a slot that held another date, or a longer text, the same text.
+        std::string slot = "a text left from the file before";
         for (const auto& [when, text] : years) {
             LocalZone zone("UTC");
             EXPECT_EQ(track_date_text(when).value_or("failed"), text);
+            ASSERT_TRUE(write_track_date_text(slot, when));
+            EXPECT_EQ(slot, text);
         }
         LocalZone zone("Europe/Berlin");
         EXPECT_EQ(track_date_text(sys_seconds { floor<seconds>(may_first) }).value_or("failed"),

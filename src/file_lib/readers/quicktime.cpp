@@ -5,6 +5,7 @@
 #include "file_lib/readers/track_input.hpp"
 #include "file_lib/readers/track_reader.hpp"
 
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -150,22 +151,46 @@ Result<std::optional<ItemData>> data_of(ByteCursor entry)
     return std::optional<ItemData> {};
 }
 
+// The key names of a keys box by their index: a phone's few in place, a longer list on the heap.
+class KeyNames {
+public:
+    explicit KeyNames(std::size_t count)
+        : m_count(count)
+    {
+        if (count > m_few.size())
+            m_many.reserve(count);
+    }
+    void set(std::size_t index, std::string_view name)
+    {
+        if (m_count <= m_few.size())
+            m_few[index] = name;
+        else
+            m_many.push_back(name);
+    }
+    std::size_t size() const { return m_count; }
+    std::string_view operator[](std::size_t index) const { return m_count <= m_few.size() ? m_few[index] : m_many[index]; }
+
+private:
+    std::size_t m_count;
+    std::array<std::string_view, 8> m_few;
+    std::vector<std::string_view> m_many;
+};
+
 // The keys box: a count, then entries of a 32-bit size, a namespace and the key name.
-Result<std::vector<std::string_view>> read_keys(ByteCursor keys)
+Result<KeyNames> read_keys(ByteCursor keys)
 {
     if (!keys.skip(4))
         return fail(errors::invalid_moov_body);
     auto count = TRY(or_fail(keys.u32(), errors::invalid_moov_body));
     if (count > keys.remaining() / 8)
         return fail(errors::invalid_moov_body);
-    std::vector<std::string_view> names;
-    names.reserve(count);
+    KeyNames names(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         auto size = TRY(or_fail(keys.u32(), errors::invalid_moov_body));
         if (size < 8 || !keys.skip(4))
             return fail(errors::invalid_moov_body);
         auto name = TRY(or_fail(keys.take(size - 8), errors::invalid_moov_body));
-        names.push_back(as_text(name));
+        names.set(i, as_text(name));
     }
     return names;
 }

@@ -14,7 +14,16 @@ std::string parse_failed(std::string_view text) { return std::string(errors::par
 TrackInput::TrackInput(ByteSource& source, Bytes head)
     : m_source(source)
     , m_window(head)
+    , m_owned(m_own_room)
 {
+}
+
+TrackInput::TrackInput(ByteSource& source, Bytes head, ReadBytes& room)
+    : m_source(source)
+    , m_window(head)
+    , m_owned(room)
+{
+    m_owned.clear();
 }
 
 void TrackInput::own_from(std::size_t offset)

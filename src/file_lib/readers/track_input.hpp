@@ -2,12 +2,9 @@
 
 #include "common/try.hpp"
 #include "file_lib/readers/byte_source.hpp"
+#include "file_lib/readers/uninitialised_bytes.hpp"
 
 #include <cstdint>
-#include <memory>
-#include <new>
-#include <utility>
-#include <vector>
 
 namespace velmora::file_lib::readers {
 
@@ -19,21 +16,12 @@ inline constexpr std::size_t track_step_bytes = 64 * 1024;
 // position past the window is reached by seeking, so large boxes are never read just to be
 // skipped. Errors carry the track reader's "io error: " texts. The head is borrowed, not copied,
 // until the window moves past it, so it must outlive the input.
-// Makes the room a read is about to fill without zeroing it first.
-template<typename T> struct UninitialisedAllocator : std::allocator<T> {
-    template<typename U> struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    template<typename U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
-    template<typename U, typename... Args> void construct(U* at, Args&&... args)
-    {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
-
 class TrackInput {
 public:
     TrackInput(ByteSource& source, Bytes head);
+    // The same with the storage of the window past the head in room, as a caller that reads one
+    // video after another hands it over again; what room held before is dropped.
+    TrackInput(ByteSource& source, Bytes head, ReadBytes& room);
 
     // Completes a head of only the probe's bytes to the first read's size; failures here are
     // "parse failed: " texts, and so is a file no longer than the probe's head, which holds no
@@ -51,7 +39,8 @@ private:
 
     ByteSource& m_source;
     Bytes m_window; // the head, or m_owned's bytes
-    std::vector<std::byte, UninitialisedAllocator<std::byte>> m_owned;
+    ReadBytes m_own_room; // when no room is handed over
+    ReadBytes& m_owned;
     std::uint64_t m_window_start = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "common/try.hpp"
 #include "file_lib/readers/byte_source.hpp"
 #include "file_lib/readers/media_probe.hpp"
+#include "file_lib/readers/uninitialised_bytes.hpp"
 #include "file_lib/track_item_text.hpp"
 
 #include <chrono>
@@ -22,6 +23,8 @@ inline constexpr std::size_t max_track_box_bytes = 16 << 20;
 // Reads a video whose first bytes, head, the probe has taken; the source stands just after them.
 // Every error is a "parse failed: " or "io error: " text.
 Result<TrackInfo> read_track(ByteSource& source, Bytes head, MediaKind kind);
+// The same with the storage of what is read past the head in room (see TrackInput).
+Result<TrackInfo> read_track(ByteSource& source, Bytes head, MediaKind kind, ReadBytes& room);
 
 class TrackInput;
 Result<TrackInfo> read_quicktime(TrackInput& input, MediaKind kind);
