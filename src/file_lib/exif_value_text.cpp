@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace velmora::file_lib {
@@ -40,6 +42,29 @@ namespace {
             return false;
         return std::ranges::all_of(
             date_digit_positions, [&](std::size_t at) { return is_ascii_digit(piece[at]); });
+    }
+
+    // has_date_layout eight bytes at a time: each word of the date against its layout, in which
+    // a digit stands as '0'. Bytes that match give 0, digits 0 to 9, and only the digits' places
+    // may hold more than 0.
+    bool has_date_layout_in_words(std::string_view piece)
+    {
+        if (piece.size() < exif_date_length)
+            return false;
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        auto word_at = [](const char* at) {
+            std::uint64_t word;
+            std::memcpy(&word, at, sizeof word);
+            return word;
+        };
+        auto fits = [&](std::size_t at, const char* layout, const char* separators) {
+            auto bytes = word_at(piece.data() + at) ^ word_at(layout);
+            return (bytes & word_at(separators)) == 0 && (((bytes + ones * 0x76) | bytes) & highs) == 0;
+        };
+        // The date's bytes 0 to 7, 8 to 15 and 11 to 18.
+        return fits(0, "0000:00:", "\0\0\0\0\xFF\0\0\xFF") & fits(8, "00 00:00", "\0\0\xFF\0\0\xFF\0\0")
+            & fits(11, "00:00:00", "\0\0\xFF\0\0\xFF\0\0");
     }
 
     // The date's own forms; false when the first piece has neither, for the general text.
@@ -196,15 +221,57 @@ namespace {
         return plain;
     }();
 
+    // Whether any of the eight bytes at from is not plain. Each test of a byte is exact for the
+    // word as a whole: a carry or borrow across bytes starts only at a byte that fails.
+    bool eight_not_plain(const char* from)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        auto has_zero = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+        auto below_space = (word - ones * 0x20) & ~word & highs;
+        auto above_tilde = (word | (word + ones)) & highs;
+        return (below_space | above_tilde | has_zero(word ^ (ones * '"')) | has_zero(word ^ (ones * '\\'))) != 0;
+    }
+
     bool is_plain_text(std::string_view bytes)
     {
-        return std::ranges::all_of(bytes, [](char c) { return plain_byte[static_cast<unsigned char>(c)]; });
+        const char* at = bytes.data();
+        const char* const end = at + bytes.size();
+        if (bytes.size() >= 8) {
+            for (; end - at >= 8; at += 8) {
+                if (eight_not_plain(at))
+                    return false;
+            }
+            // The last few as the eight that end the text.
+            return at == end || !eight_not_plain(end - 8);
+        }
+        return std::all_of(at, end, [](char c) { return plain_byte[static_cast<unsigned char>(c)]; });
+    }
+
+} // namespace
+
+namespace {
+
+    // Apart, so that the few instructions of a camera's texts above need no frame of its size.
+    [[gnu::noinline]] bool write_ascii_general_fact_text(std::string& out, ExifTag tag, std::string_view bytes)
+    {
+        return write_fact(out, tag, [&](std::size_t room) { append_ascii_value_text(out, tag, bytes, room); });
     }
 
 } // namespace
 
 bool write_ascii_fact_text(std::string& out, ExifTag tag, std::string_view bytes)
 {
+    // A camera's date: its first nineteen bytes, laid out as a date, hold no NUL, so they are the
+    // start of the first piece, and the date's text is they with two dashes.
+    if (tag == tags::date_time_original && has_date_layout_in_words(bytes)) {
+        out.assign(bytes.substr(0, exif_date_length));
+        out[4] = '-';
+        out[7] = '-';
+        return true;
+    }
     // A maker's, model's or lens's name is one piece of plain text: quoted and trimmed again, it
     // is its own bytes.
     if (loses_quotes(tag)) {
@@ -214,7 +281,7 @@ bool write_ascii_fact_text(std::string& out, ExifTag tag, std::string_view bytes
             return out.size() <= max_fact_text_bytes;
         }
     }
-    return write_fact(out, tag, [&](std::size_t room) { append_ascii_value_text(out, tag, bytes, room); });
+    return write_ascii_general_fact_text(out, tag, bytes);
 }
 
 std::optional<std::string> exif_fact_text(ExifTag tag, const ExifValue& value)

@@ -212,7 +212,7 @@ namespace {
     // over a text left from another value keeps none of it.
     TEST(ExifFactText, TextFromBytesReadsAsTextFromPieces)
     {
-        const std::string byte_cases[] = {
+        std::vector<std::string> byte_cases = {
             "",
             "\0"s,
             "\0\0"s,
@@ -246,6 +246,15 @@ namespace {
             std::string(2049, 'a'),
             std::string(2050, 'a'),
         };
+        // A date with each of its places in turn holding a byte beside the digits, a separator, a
+        // digit, a NUL or a byte above ASCII.
+        for (std::size_t at = 0; at < 19; ++at) {
+            for (char c : { '/', ':', ' ', '-', '0', '9', '\0', '\x80', '\xB9' }) {
+                std::string date = "2024:05:01 08:30:00\0"s;
+                date[at] = c;
+                byte_cases.push_back(date);
+            }
+        }
         const ExifTag tag_cases[] = { tags::date_time_original, tags::make, tags::model, tags::lens_model,
             tags::photographic_sensitivity, tags::f_number, tags::exposure_time, tags::focal_length_in_35mm_film };
         for (const auto& bytes : byte_cases) {
