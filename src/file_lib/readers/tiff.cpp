@@ -50,6 +50,13 @@ constexpr bool is_pointer_tag(ExifTag tag)
     return std::ranges::any_of(sub_directories, [tag](const SubDirectory& sub) { return sub.pointer == tag; });
 }
 
+constexpr std::uint64_t pointer_tag_hint = [] {
+    std::uint64_t hint = 0;
+    for (auto const& sub : sub_directories)
+        hint |= tag_hint_bit(sub.pointer);
+    return hint;
+}();
+
 // Fields are known by image number and group, so directories are of one kind for each pair.
 constexpr std::size_t group_count = 4; // tiff, Exif, GPS, Interop
 constexpr std::size_t bucket_count = max_ifd_chain * group_count;
@@ -77,6 +84,7 @@ public:
         , m_swapped((order == ByteOrder::big) != (std::endian::native == std::endian::big))
         , m_keep(keep)
         , m_hint(keep.keep ? keep.hint : ~std::uint64_t { 0 })
+        , m_walk_hint(m_hint | pointer_tag_hint)
         , m_field_visits(&m_arena)
         , m_visits(&m_arena)
         , m_seen(&m_arena)
@@ -207,25 +215,25 @@ private:
         return Swapped ? std::byteswap(value) : value;
     }
 
-    // The entries of one directory, for one byte order. An entry of no pointer's tag, nearly
-    // every one of a block, takes parse_entry's checks, listing and keeping and nothing of what a
-    // pointer needs; a field the filter's hint rules out is not even made. The counts stay in
-    // registers between the calls that may read them.
+    // The entries of one directory, for one byte order. An entry whose tag's bit is clear in the
+    // walk's hint, nearly every one of a block, is no pointer and no field kept: it takes
+    // parse_entry's checks and listing and nothing more, its counts kept in registers. The others
+    // go on to parse_marked_entry.
     template<bool Swapped>
     Result<void> parse_entries(const std::byte* entries, std::uint64_t start, std::size_t count, std::uint32_t visit, std::uint8_t number,
         TagGroup group)
     {
         auto size = m_block.size();
+        auto walk_hint = m_walk_hint;
         auto field_count = m_field_count;
         auto listed = m_listed;
-        for (std::size_t i = 0; i < count; ++i) {
-            auto entry = entries + i * entry_bytes;
-            auto at = start + i * entry_bytes;
+        const std::byte* const end = entries + count * entry_bytes;
+        for (auto entry = entries; entry != end; entry += entry_bytes) {
             auto tag = load<Swapped, std::uint16_t>(entry);
-            if (is_pointer_tag(tag)) {
+            if ((walk_hint & tag_hint_bit(tag)) != 0) {
                 m_field_count = field_count;
                 m_listed = listed;
-                TRY(parse_entry(entry, at, visit, number, group));
+                TRY(parse_marked_entry<Swapped>(entry, start + static_cast<std::uint64_t>(entry - entries), tag, visit, number, group));
                 field_count = m_field_count;
                 listed = m_listed;
                 continue;
@@ -235,29 +243,50 @@ private:
                 return fail(errors::too_many_fields);
             }
             ++field_count;
-            auto type = load<Swapped, std::uint16_t>(entry + 2);
-            auto elements = load<Swapped, std::uint32_t>(entry + 4);
-            auto value_bytes = element_size(type) * elements;
-            std::uint64_t position = at + 8;
+            auto value_bytes = element_size(load<Swapped, std::uint16_t>(entry + 2)) * load<Swapped, std::uint32_t>(entry + 4);
             if (value_bytes > inline_value_bytes) {
                 auto value_offset = load<Swapped, std::uint32_t>(entry + 8);
                 if (value_offset > size || value_bytes > size - value_offset) {
                     m_field_count = field_count;
                     return fail(errors::truncated_field_value);
                 }
-                position = value_offset;
             }
             ++listed;
-            if ((m_hint & tag_hint_bit(tag)) == 0)
-                continue;
-            TiffField field { number, group, tag, type, elements, at + 8, position };
-            if (m_keep.keep && !m_keep.keep(field))
-                continue;
-            m_fields.push_back(field);
-            m_field_visits.push_back(visit);
         }
         m_field_count = field_count;
         m_listed = listed;
+        return {};
+    }
+
+    // An entry of a pointer's tag, or of a tag the filter may keep.
+    template<bool Swapped>
+    Result<void> parse_marked_entry(const std::byte* entry, std::uint64_t at, ExifTag tag, std::uint32_t visit, std::uint8_t number,
+        TagGroup group)
+    {
+        if (is_pointer_tag(tag))
+            return parse_entry(entry, at, visit, number, group);
+        if (m_field_count >= max_tiff_fields)
+            return fail(errors::too_many_fields);
+        ++m_field_count;
+        auto type = load<Swapped, std::uint16_t>(entry + 2);
+        auto elements = load<Swapped, std::uint32_t>(entry + 4);
+        auto value_bytes = element_size(type) * elements;
+        std::uint64_t position = at + 8;
+        if (value_bytes > inline_value_bytes) {
+            auto value_offset = load<Swapped, std::uint32_t>(entry + 8);
+            auto size = m_block.size();
+            if (value_offset > size || value_bytes > size - value_offset)
+                return fail(errors::truncated_field_value);
+            position = value_offset;
+        }
+        ++m_listed;
+        if ((m_hint & tag_hint_bit(tag)) == 0)
+            return {};
+        TiffField field { number, group, tag, type, elements, at + 8, position };
+        if (m_keep.keep && !m_keep.keep(field))
+            return {};
+        m_fields.push_back(field);
+        m_field_visits.push_back(visit);
         return {};
     }
 
@@ -378,6 +407,7 @@ private:
     bool m_swapped; // the block's byte order is not the machine's
     FieldFilter m_keep;
     std::uint64_t m_hint; // the filter's hint, every bit set when it keeps every field
+    std::uint64_t m_walk_hint; // and the bits of the pointers' tags
     std::array<std::byte, walk_arena_bytes> m_arena_bytes; // left uninitialised: the arena hands it out
     std::pmr::monotonic_buffer_resource m_arena { m_arena_bytes.data(), m_arena_bytes.size() };
     std::vector<TiffField> m_fields;
