@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -23,6 +24,13 @@ std::optional<std::string> resolve(const std::string& path)
 
 bool is_plain_name(std::string_view name) { return !name.empty() && name != "." && name != ".."; }
 
+// rfind('/') through the C library's search, which takes the bytes many at a time.
+std::size_t last_slash(std::string_view path)
+{
+    auto found = static_cast<const char*>(path.empty() ? nullptr : memrchr(path.data(), '/', path.size()));
+    return found ? static_cast<std::size_t>(found - path.data()) : std::string_view::npos;
+}
+
 } // namespace
 
 void AssetScope::Admission::reserve(std::size_t paths, std::size_t bytes)
@@ -34,7 +42,7 @@ void AssetScope::Admission::add(std::string_view path)
 {
     if (path.find('\0') != std::string_view::npos)
         return;
-    auto slash = path.rfind('/');
+    auto slash = last_slash(path);
     if (slash != std::string_view::npos && slash > 0 && is_plain_name(path.substr(slash + 1))) {
         auto parent = path.substr(0, slash);
         if (parent != m_last_parent || m_last_parent_resolved.empty()) {

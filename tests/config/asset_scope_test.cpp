@@ -1,9 +1,12 @@
 #include "config/asset_scope.hpp"
+#include "config/path_set.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace velmora::config {
@@ -145,4 +148,32 @@ TEST_F(AssetScopeTest, AdmitsAListingWholeAndAgain)
 }
 
 } // namespace
+// The set holds exactly what was added: paths that are prefixes of each other, of every length
+// around a word of eight bytes, and a folder's thousands of names that differ in their last bytes.
+TEST(PathSet, HoldsExactlyTheAddedPaths)
+{
+    std::vector<std::string> paths;
+    std::string growing;
+    for (char c : std::string("/photos/2024/IMG_0001.JPG"))
+        paths.push_back(growing += c);
+    for (int i = 0; i < 5000; ++i)
+        paths.push_back("/media/card/DCIM/IMG_" + std::to_string(i) + ".JPG");
+    // A string's bytes are followed by a NUL, as the set requires; half the room is made ahead,
+    // so the table grows on the way as well.
+    PathSet set;
+    set.reserve(paths.size() / 2);
+    for (const auto& path : paths)
+        EXPECT_TRUE(set.insert(path)) << path;
+    EXPECT_EQ(set.size(), paths.size());
+    for (const auto& path : paths) {
+        EXPECT_TRUE(set.contains(path)) << path;
+        EXPECT_FALSE(set.insert(std::string(path))) << path;
+        EXPECT_FALSE(set.contains(path + "x")) << path;
+        EXPECT_FALSE(set.contains(path.substr(0, path.size() - 1) + "#")) << path;
+    }
+    EXPECT_FALSE(set.contains(""));
+    EXPECT_FALSE(set.insert(""));
+    EXPECT_EQ(set.size(), paths.size());
+}
+
 } // namespace velmora::config
