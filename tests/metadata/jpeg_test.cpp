@@ -58,6 +58,9 @@ TEST(JpegExif, FindsTheFirstExifSegment)
                              std::byte { 0xFF }, std::byte { 0x01 } }
                 + sos_with_data + jpeg_exif_segment(sample_tiff("Leica")),
             "\"Leica\"" },
+        { "stray bytes after a segment", jpeg_soi() + app0() + ByteVector { std::byte { 0x12 }, std::byte { 0x34 } }
+            + jpeg_exif_segment(sample_tiff("Ricoh")),
+            "\"Ricoh\"" },
         { "EXIF block with no Make", jpeg_soi() + jpeg_exif_segment(TiffBuilder().build()), std::nullopt },
     };
     for (auto const& c : cases)
@@ -77,6 +80,7 @@ TEST(JpegExif, SegmentErrors)
     const Case cases[] = {
         { "no Exif segment", jpeg_soi() + app0() + jpeg_eoi(), "No Exif data found in JPEG" },
         { "second SOI", jpeg_soi() + app0() + jpeg_soi() + exif, "Unexpected SOI" },
+        { "end of image after a segment", jpeg_soi() + app0() + jpeg_eoi() + exif, "No Exif data found in JPEG" },
         { "length below 2", jpeg_soi() + ByteVector { std::byte { 0xFF }, std::byte { 0xE0 }, std::byte { 0 }, std::byte { 1 } },
             "Invalid segment length" },
         { "ends between segments", jpeg_soi() + app0(), "Broken JPEG file" },

@@ -36,6 +36,9 @@ public:
     Result<void> seek(std::uint64_t position);
     std::uint64_t position() const { return m_source_position - (m_end - m_begin); }
     Result<std::uint64_t> size() { return m_source.size(); }
+    // The bytes buffered from the position on, read already; consume passes over count of them.
+    Bytes buffered() const { return Bytes(m_buffer).subspan(m_begin, m_end - m_begin); }
+    void consume(std::size_t count) { m_begin += count; }
     // The buffered bytes when they are the source's first ones, else nothing.
     Bytes head() const { return m_source_position == m_end ? Bytes(m_buffer).first(m_end) : Bytes {}; }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace velmora::file_lib::readers {
 
@@ -42,6 +43,29 @@ Result<std::uint8_t> next_marker(BufferedReader& reader)
     return byte;
 }
 
+// A camera's segments, each a marker right where the one before ends, as long as they lie whole
+// among the bytes read already: walked there, as the reading below would walk them. Gives the
+// Exif block when it is found so; otherwise the reader stands at the first segment not walked.
+std::optional<Bytes> walk_buffered_segments(BufferedReader& reader)
+{
+    while (true) {
+        auto bytes = reader.buffered();
+        if (bytes.size() < 4 || std::to_integer<std::uint8_t>(bytes[0]) != marker_prefix)
+            return std::nullopt;
+        auto marker = std::to_integer<std::uint8_t>(bytes[1]);
+        if (marker == marker_prefix || stands_alone(marker) || marker == soi || marker == eoi)
+            return std::nullopt;
+        auto length = static_cast<std::size_t>(std::to_integer<unsigned>(bytes[2]) << 8 | std::to_integer<unsigned>(bytes[3]));
+        if (length < 2 || bytes.size() - 2 < length)
+            return std::nullopt;
+        auto data = bytes.subspan(4, length - 2);
+        reader.consume(2 + length);
+        if (marker == app1 && data.size() >= exif_signature.size()
+            && std::equal(exif_signature.begin(), exif_signature.end(), data.begin()))
+            return data.subspan(exif_signature.size());
+    }
+}
+
 } // namespace
 
 Result<Bytes> find_jpeg_exif(BufferedReader& reader)
@@ -49,6 +73,8 @@ Result<Bytes> find_jpeg_exif(BufferedReader& reader)
     std::array<std::byte, 2> start {};
     if (TRY(reader.read(start)) != start.size())
         return fail(errors::broken_jpeg);
+    if (auto exif = walk_buffered_segments(reader))
+        return *exif;
     while (true) {
         auto marker = TRY(next_marker(reader));
         if (stands_alone(marker))
