@@ -100,32 +100,31 @@ namespace {
             m_at += count;
         }
 
-        // Plain runs are copied whole; only the few bytes that need an escape are written one by one.
+        // Plain bytes are copied as they are tested, sixteen or eight at a time, one by one only
+        // in a short text's last few; the few bytes that need an escape are written after them.
         void string(std::string_view text)
         {
             byte('"');
-            const char* run = text.data();
-            const char* const end = run + text.size();
-            const char* at = run;
-            // Sixteen, then eight bytes at a time while none of them needs an escape, as in
-            // nearly every path.
+            const char* at = text.data();
+            const char* const end = at + text.size();
 #if defined(__SSE2__)
-            while (end - at >= 16 && !sixteen_need_escape(at))
-                at += 16;
+            for (; end - at >= 16 && !sixteen_need_escape(at); at += 16, m_at += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(m_at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
 #endif
-            while (end - at >= 8 && !needs_escape(at))
-                at += 8;
-            // The last few bytes of a text of eight or more are tested as the eight that end it,
-            // the bytes before them tested again.
-            if (at != end && end - at < 8 && end - run >= 8 && !needs_escape(end - 8))
+            for (; end - at >= 8 && !needs_escape(at); at += 8, m_at += 8)
+                std::memcpy(m_at, at, 8);
+            // The last few bytes of a text of eight or more as the eight that end it: the bytes
+            // before them are tested and written again, the same.
+            if (at != end && end - at < 8 && text.size() >= 8 && !needs_escape(end - 8)) {
+                m_at += end - at;
+                std::memcpy(m_at - 8, end - 8, 8);
                 at = end;
+            }
             for (; at != end; ++at) {
                 auto code = static_cast<unsigned char>(*at);
-                if (plain_byte[code])
-                    continue;
-                bytes(run, static_cast<std::size_t>(at - run));
-                run = at + 1;
-                if (code >= 0x20) {
+                if (plain_byte[code]) {
+                    byte(*at);
+                } else if (code >= 0x20) {
                     byte('\\');
                     byte(*at);
                 } else if (auto escape = short_escape(*at); !escape.empty()) {
@@ -136,7 +135,6 @@ namespace {
                     byte(hex_digits[code & 0x0F]);
                 }
             }
-            bytes(run, static_cast<std::size_t>(end - run));
             byte('"');
         }
 
