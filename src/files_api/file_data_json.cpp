@@ -18,6 +18,15 @@ namespace {
 
     constexpr char null_literal[] = "null";
     constexpr char hex_digits[] = "0123456789abcdef";
+    // "00" to "99", one after another.
+    constexpr auto digit_pairs = [] {
+        std::array<char, 200> pairs {};
+        for (std::size_t i = 0; i < 100; ++i) {
+            pairs[2 * i] = static_cast<char>('0' + i / 10);
+            pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
 
     // The bytes a JSON string holds as they are: all but the quotation mark, the backslash and
     // the control characters.
@@ -151,7 +160,7 @@ namespace {
         void number(unsigned_128 value)
         {
             if (value <= std::numeric_limits<std::uint64_t>::max()) {
-                m_at = std::to_chars(m_at, m_at + unsigned_128_digits, static_cast<std::uint64_t>(value)).ptr;
+                number(static_cast<std::uint64_t>(value));
                 return;
             }
             char* first = m_at;
@@ -160,6 +169,22 @@ namespace {
                 value /= 10;
             } while (value != 0);
             std::reverse(first, m_at);
+        }
+
+        // A time in milliseconds has thirteen digits: its last eight are laid out two at a time
+        // from a table, only the ones before them by the general conversion.
+        void number(std::uint64_t value)
+        {
+            constexpr std::uint64_t eight_digits = 100'000'000;
+            if (value < eight_digits) {
+                m_at = std::to_chars(m_at, m_at + unsigned_128_digits, value).ptr;
+                return;
+            }
+            m_at = std::to_chars(m_at, m_at + unsigned_128_digits, value / eight_digits).ptr;
+            auto low = static_cast<std::uint32_t>(value % eight_digits);
+            for (int pair = 3; pair >= 0; --pair, low /= 100)
+                std::memcpy(m_at + 2 * pair, digit_pairs.data() + 2 * (low % 100), 2);
+            m_at += 8;
         }
 
         // Each key is written with the punctuation around it as one piece.
