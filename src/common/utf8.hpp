@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -35,9 +37,26 @@ inline Utf8Step utf8_step(std::string_view text, std::size_t at)
     return {valid, valid == length};
 }
 
+// How many bytes at the text's start are ASCII, found eight at a time: names and makers' texts
+// are ASCII nearly always, and every ASCII byte is a character of its own.
+inline std::size_t ascii_prefix_length(std::string_view text)
+{
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    std::size_t at = 0;
+    for (; text.size() - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & highs) != 0)
+            break;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
+        ++at;
+    return at;
+}
+
 inline bool is_utf8(std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = ascii_prefix_length(text); at < text.size();) {
         auto step = utf8_step(text, at);
         if (!step.well_formed)
             return false;
@@ -49,9 +68,13 @@ inline bool is_utf8(std::string_view text)
 // The text with each ill-formed part replaced by U+FFFD.
 inline std::string to_utf8_lossy(std::string_view text)
 {
+    auto ascii = ascii_prefix_length(text);
+    if (ascii == text.size())
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
+    out.append(text.substr(0, ascii));
+    for (std::size_t at = ascii; at < text.size();) {
         auto step = utf8_step(text, at);
         if (step.well_formed)
             out.append(text.substr(at, step.length));

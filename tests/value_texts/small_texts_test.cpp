@@ -1,3 +1,4 @@
+#include "common/utf8.hpp"
 #include "file_lib/track_item_text.hpp"
 #include "file_lib/trim_quotes.hpp"
 
@@ -8,6 +9,35 @@
 
 namespace velmora::file_lib {
 namespace {
+
+    // A text checked and made valid character by character, from its first byte: what the
+    // functions must give, whatever stretch of ASCII they pass over at once.
+    std::pair<bool, std::string> by_characters(std::string_view text)
+    {
+        bool valid = true;
+        std::string out;
+        for (std::size_t at = 0; at < text.size();) {
+            auto step = utf8_step(text, at);
+            valid = valid && step.well_formed;
+            out.append(step.well_formed ? text.substr(at, step.length) : "\xEF\xBF\xBD");
+            at += step.length;
+        }
+        return { valid, out };
+    }
+
+    TEST(Utf8, AsciiStretchesOfEveryLengthBeforeAndAfterOtherBytes)
+    {
+        const std::vector<std::string> others = { "", "\xC3\xA9", "\xE7\x85\xA7", "\xF0\x9F\x93\xB7", "\xFF", "\x80",
+            "\xE7\x85", "\xC3", "\xED\xA0\x80", "\x7F" };
+        for (std::size_t length = 0; length <= 17; ++length) {
+            for (const auto& other : others) {
+                auto text = std::string(length, 'a') + other + "IMG_0001.JPG" + other;
+                auto [valid, lossy] = by_characters(text);
+                EXPECT_EQ(is_utf8(text), valid) << ::testing::PrintToString(text);
+                EXPECT_EQ(to_utf8_lossy(text), lossy) << ::testing::PrintToString(text);
+            }
+        }
+    }
 
     TEST(TrimQuotes, RemovesEveryLeadingAndTrailingQuoteAndNothingElse)
     {
