@@ -314,6 +314,19 @@ void write_short_fact_text(std::string& out, ExifTag tag, std::uint16_t number)
         append_integer(out, number);
 }
 
+namespace {
+
+    // The shortest decimal of a quotient; a whole one, as a camera's f/8 or 1/250 s mostly is, by
+    // its digits, which are that decimal for every whole number below 2^32.
+    void append_quotient(std::string& out, std::uint32_t dividend, std::uint32_t divisor)
+    {
+        if (divisor != 0 && dividend >= divisor && dividend % divisor == 0)
+            return append_integer(out, dividend / divisor);
+        append_shortest_decimal(out, static_cast<double>(dividend) / static_cast<double>(divisor));
+    }
+
+} // namespace
+
 void write_rational_fact_text(std::string& out, ExifTag tag, Rational number)
 {
     out.clear();
@@ -324,15 +337,15 @@ void write_rational_fact_text(std::string& out, ExifTag tag, Rational number)
         append_integer(out, d);
     };
     if (tag == tags::f_number) {
-        append_shortest_decimal(out, static_cast<double>(n) / static_cast<double>(d));
+        append_quotient(out, n, d);
     } else if (tag == tags::exposure_time) {
         if (n >= d) {
-            append_shortest_decimal(out, static_cast<double>(n) / static_cast<double>(d));
+            append_quotient(out, n, d);
         } else if (n == 0) {
             general();
         } else {
             out += "1/";
-            append_shortest_decimal(out, static_cast<double>(d) / static_cast<double>(n));
+            append_quotient(out, d, n);
         }
     } else {
         general();

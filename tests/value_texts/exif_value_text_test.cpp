@@ -277,7 +277,8 @@ namespace {
     {
         const std::uint16_t short_cases[] = { 0, 1, 28, 100, 65535 };
         const Rational rational_cases[] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 0, 250 }, { 28, 10 }, { 1, 250 }, { 10, 1 },
-            { 3, 2 }, { 2, 3 }, { 10, 4000 }, { 7, 7 }, { 4294967295u, 1 }, { 1, 4294967295u }, { 4294967295u, 4294967294u } };
+            { 3, 2 }, { 2, 3 }, { 10, 4000 }, { 7, 7 }, { 4294967295u, 1 }, { 1, 4294967295u }, { 4294967295u, 4294967294u },
+            { 8, 1 }, { 500, 2 }, { 2, 500 }, { 6, 4 }, { 4, 6 }, { 4294967294u, 2 }, { 2, 4294967294u } };
         const ExifTag tag_cases[] = { tags::date_time_original, tags::make, tags::model, tags::lens_model,
             tags::photographic_sensitivity, tags::f_number, tags::exposure_time, tags::focal_length_in_35mm_film };
         for (auto tag : tag_cases) {
