@@ -551,8 +551,22 @@ Result<std::string_view> ExifRecord::read_ascii(const TiffField& field, std::vec
     return as_text(TRY(m_block.read(field.value_position, count, scratch, errors::truncated_field_value)));
 }
 
+namespace {
+
+template<typename Number> Number number_in_order(const std::byte* at, ByteOrder order)
+{
+    Number value;
+    std::memcpy(&value, at, sizeof value);
+    return (order == ByteOrder::big) != (std::endian::native == std::endian::big) ? std::byteswap(value) : value;
+}
+
+} // namespace
+
+// A camera's value lies in the block's memory, and is read there at once.
 Result<std::uint16_t> ExifRecord::read_short(const TiffField& field) const
 {
+    if (auto at = m_block.in_memory(field.value_position, sizeof(std::uint16_t)))
+        return number_in_order<std::uint16_t>(at, m_order);
     std::vector<std::byte> scratch;
     auto bytes = TRY(m_block.read(field.value_position, sizeof(std::uint16_t), scratch, errors::truncated_field_value));
     return *ByteCursor(bytes, m_order).u16();
@@ -560,6 +574,8 @@ Result<std::uint16_t> ExifRecord::read_short(const TiffField& field) const
 
 Result<Rational> ExifRecord::read_rational(const TiffField& field) const
 {
+    if (auto at = m_block.in_memory(field.value_position, 2 * sizeof(std::uint32_t)))
+        return Rational { number_in_order<std::uint32_t>(at, m_order), number_in_order<std::uint32_t>(at + 4, m_order) };
     std::vector<std::byte> scratch;
     auto bytes = TRY(m_block.read(field.value_position, 2 * sizeof(std::uint32_t), scratch, errors::truncated_field_value));
     ByteCursor cursor(bytes, m_order);

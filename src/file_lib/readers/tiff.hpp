@@ -67,6 +67,11 @@ public:
             return m_memory.subspan(static_cast<std::size_t>(offset), count);
         return read_source(offset, count, scratch, short_error);
     }
+    // The count bytes at offset when they lie in memory, else nothing: a read that cannot fail.
+    const std::byte* in_memory(std::uint64_t offset, std::size_t count) const
+    {
+        return offset <= m_memory.size() && count <= m_memory.size() - offset ? m_memory.data() + offset : nullptr;
+    }
     // Ends every borrowing of memory: borrowed bytes are copied, a source's head is let go.
     void own_memory();
 
