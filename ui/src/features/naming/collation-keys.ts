@@ -117,6 +117,19 @@ export function isSimple(name: string, weights: AsciiWeights): boolean {
   return true;
 }
 
+// Where the first digit of `name` stands (its length when it has none), or -1 when `name` is
+// not simple: `isSimple` and the lead of `leadOrder` in one walk of the name.
+export function simpleLeadEnd(name: string, weights: AsciiWeights): number {
+  const { primary, han } = weights;
+  let end = -1;
+  for (let i = 0; i < name.length; i++) {
+    const code = name.charCodeAt(i);
+    if (code <= ACCENTED_LAST ? primary[code] === 0 : !(han && isHan(code))) return -1;
+    if (end < 0 && code >= ZERO && code <= NINE) end = i;
+  }
+  return end < 0 ? name.length : end;
+}
+
 // Ideographs weigh above every letter.
 const HAN_WEIGHT = 0x10000;
 
@@ -184,6 +197,15 @@ function compareRanks(a: string, b: string, ranks: Uint8Array): number {
 // of digits weighing as numbers; then the accents, letter by letter; then the ranks within
 // equal weights and accents.
 export function compareAscii(a: string, b: string, weights: AsciiWeights): number {
+  return (
+    comparePrimary(a, b, weights) ||
+    compareRanks(a, b, weights.secondary) ||
+    compareRanks(a, b, weights.tertiary)
+  );
+}
+
+// The primary weights alone: 0 for names that differ only in accents and case.
+export function comparePrimary(a: string, b: string, weights: AsciiWeights): number {
   const { primary } = weights;
   let i = 0;
   let j = 0;
@@ -206,5 +228,5 @@ export function compareAscii(a: string, b: string, weights: AsciiWeights): numbe
   }
   if (i < a.length) return 1;
   if (j < b.length) return -1;
-  return compareRanks(a, b, weights.secondary) || compareRanks(a, b, weights.tertiary);
+  return 0;
 }
