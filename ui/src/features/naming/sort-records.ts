@@ -91,6 +91,13 @@ export function collationOrder(names: readonly string[], collator: Intl.Collator
   return order;
 }
 
+// Makes what sorting needs of the current locale ahead: the collator and its weights take
+// milliseconds to make, which a first listing would wait for.
+export function prepareCollation(): void {
+  const collator = new Intl.Collator(currentCollationLocale(), { numeric: true });
+  asciiWeights(collator.resolvedOptions().locale);
+}
+
 // Numeric collation: IMG_2 before IMG_10; case and accents only break ties. Sorts in
 // place, stably, so equal names keep the order in which the back end listed them.
 export function sortRecords(files: FileData[], locale: string | undefined): void {
