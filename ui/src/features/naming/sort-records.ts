@@ -106,8 +106,6 @@ export function sortRecords(files: FileData[], locale: string | undefined): void
     files.map((file) => file.filename),
     collator,
   );
-  const sorted = order.map((i) => files[i] as FileData);
-  sorted.forEach((file, i) => {
-    files[i] = file;
-  });
+  const listed = files.slice();
+  for (let k = 0; k < order.length; k++) files[k] = listed[order[k] as number] as FileData;
 }
