@@ -77,8 +77,6 @@ function columnOf(values: string[], plainLength = 0, rows?: readonly number[]): 
 
 const TWO_DIGITS = Array.from({ length: 100 }, (_, n) => String(n).padStart(2, '0'));
 const ZERO = 0x30;
-// Where the digits stand in "2024-05-01 08:30:00".
-const DIGITS = [0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18];
 
 // How many numbers a date part's digits can spell: four for the year, two for the rest.
 const PART_NUMBERS = [10000, 100, 100, 100, 100, 100];
@@ -113,14 +111,15 @@ class DateParts {
     return id;
   }
 
-  #two(part: number, row: number, source: string, at: number): void {
-    const value = (source.charCodeAt(at) - ZERO) * 10 + source.charCodeAt(at + 1) - ZERO;
-    (this.values[part] as string[])[row] = TWO_DIGITS[value] as string;
+  #setPart(part: number, row: number, value: number, text: string): void {
+    (this.values[part] as string[])[row] = text;
     (this.ids[part] as Int32Array)[row] = this.#idOfDigits(part, value);
   }
 
   // A date written as the value texts write it, "2024-05-01 08:30:00" (or with colons in the
-  // date), gives its six parts without a split: the same texts, shared by every row.
+  // date), gives its six parts without a split: the same texts, shared by every row. Every row
+  // of a listing comes here once, mostly before the code is compiled: each digit is read once,
+  // with no loop.
   plain(source: string, row: number): boolean {
     if (source.length !== 19) return false;
     const c4 = source.charCodeAt(4);
@@ -128,22 +127,46 @@ class DateParts {
     if ((c4 !== 0x2d && c4 !== 0x3a) || (c7 !== 0x2d && c7 !== 0x3a)) return false;
     if (source.charCodeAt(10) !== 0x20 || source.charCodeAt(13) !== 0x3a) return false;
     if (source.charCodeAt(16) !== 0x3a) return false;
-    for (let k = 0; k < DIGITS.length; k++) {
-      const digit = source.charCodeAt(DIGITS[k] as number) - ZERO;
-      if (digit < 0 || digit > 9) return false;
-    }
-    const year =
-      (source.charCodeAt(0) - ZERO) * 1000 +
-      (source.charCodeAt(1) - ZERO) * 100 +
-      (source.charCodeAt(2) - ZERO) * 10 +
-      (source.charCodeAt(3) - ZERO);
-    (this.values[0] as string[])[row] = this.#years[year] ??= source.slice(0, 4);
-    (this.ids[0] as Int32Array)[row] = this.#idOfDigits(0, year);
-    this.#two(1, row, source, 5);
-    this.#two(2, row, source, 8);
-    this.#two(3, row, source, 11);
-    this.#two(4, row, source, 14);
-    this.#two(5, row, source, 17);
+    const y0 = source.charCodeAt(0) - ZERO;
+    const y1 = source.charCodeAt(1) - ZERO;
+    const y2 = source.charCodeAt(2) - ZERO;
+    const y3 = source.charCodeAt(3) - ZERO;
+    const m0 = source.charCodeAt(5) - ZERO;
+    const m1 = source.charCodeAt(6) - ZERO;
+    const d0 = source.charCodeAt(8) - ZERO;
+    const d1 = source.charCodeAt(9) - ZERO;
+    const h0 = source.charCodeAt(11) - ZERO;
+    const h1 = source.charCodeAt(12) - ZERO;
+    const i0 = source.charCodeAt(14) - ZERO;
+    const i1 = source.charCodeAt(15) - ZERO;
+    const s0 = source.charCodeAt(17) - ZERO;
+    const s1 = source.charCodeAt(18) - ZERO;
+    // (9 - x) | x is negative exactly when x is no digit.
+    const digits =
+      (9 - y0) |
+      y0 |
+      (9 - y1) |
+      y1 |
+      (9 - y2) |
+      y2 |
+      (9 - y3) |
+      y3 |
+      ((9 - m0) | m0 | (9 - m1) | m1 | (9 - d0) | d0 | (9 - d1) | d1) |
+      ((9 - h0) | h0 | (9 - h1) | h1 | (9 - i0) | i0 | (9 - i1) | i1) |
+      ((9 - s0) | s0 | (9 - s1) | s1);
+    if (digits < 0) return false;
+    const year = y0 * 1000 + y1 * 100 + y2 * 10 + y3;
+    this.#setPart(0, row, year, (this.#years[year] ??= source.slice(0, 4)));
+    const month = m0 * 10 + m1;
+    this.#setPart(1, row, month, TWO_DIGITS[month] as string);
+    const day = d0 * 10 + d1;
+    this.#setPart(2, row, day, TWO_DIGITS[day] as string);
+    const hour = h0 * 10 + h1;
+    this.#setPart(3, row, hour, TWO_DIGITS[hour] as string);
+    const minute = i0 * 10 + i1;
+    this.#setPart(4, row, minute, TWO_DIGITS[minute] as string);
+    const second = s0 * 10 + s1;
+    this.#setPart(5, row, second, TWO_DIGITS[second] as string);
     return true;
   }
 
