@@ -109,16 +109,11 @@ const isHan = (code: number) => code >= HAN_FIRST && code <= HAN_LAST;
 // Whether `compareAscii` can order `name`: printable ASCII, the accented letters that weigh as
 // ASCII ones, and core ideographs where they weigh by their code points.
 export function isSimple(name: string, weights: AsciiWeights): boolean {
-  const { primary, han } = weights;
-  for (let i = 0; i < name.length; i++) {
-    const code = name.charCodeAt(i);
-    if (code <= ACCENTED_LAST ? primary[code] === 0 : !(han && isHan(code))) return false;
-  }
-  return true;
+  return simpleLeadEnd(name, weights) >= 0;
 }
 
 // Where the first digit of `name` stands (its length when it has none), or -1 when `name` is
-// not simple: `isSimple` and the lead of `leadOrder` in one walk of the name.
+// not simple (`isSimple`): the lead of `leadOrder` found in the same walk of the name.
 export function simpleLeadEnd(name: string, weights: AsciiWeights): number {
   const { primary, han } = weights;
   let end = -1;
