@@ -10,6 +10,7 @@ import type { FileInfo } from '../naming/file-info';
 import { allRows, type FileRows } from '../naming/file-rows';
 import { pathSeparator } from '../naming/get-dirname';
 import { Listing } from '../naming/listing';
+import { prepareNaming } from '../naming/prepare-naming';
 import { IpcCommand } from './ipc-command';
 import { buildRenameBatch, reloadPaths } from './rename-batch';
 import { useErrorDialog, type ErrorRecord } from './useErrorDialog';
@@ -90,6 +91,11 @@ export function useFiles(format: string, onRenamed: () => void): Files {
   );
 
   const { handleDropFiles, handleOpenFolder } = useLoaders(setListing, handleError, t);
+  // While the page waits for its first folder.
+  useEffect(() => {
+    const timer = setTimeout(prepareNaming);
+    return () => clearTimeout(timer);
+  }, []);
 
   const handleClickRename = async () => {
     if (busy.current) return;

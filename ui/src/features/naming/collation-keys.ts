@@ -109,12 +109,20 @@ const isHan = (code: number) => code >= HAN_FIRST && code <= HAN_LAST;
 // Whether `compareAscii` can order `name`: printable ASCII, the accented letters that weigh as
 // ASCII ones, and core ideographs where they weigh by their code points.
 export function isSimple(name: string, weights: AsciiWeights): boolean {
+  return simpleLeadEnd(name, weights) >= 0;
+}
+
+// Where the first digit of `name` stands (its length when it has none), or -1 when `name` is
+// not simple (`isSimple`): the lead of `leadOrder` found in the same walk of the name.
+export function simpleLeadEnd(name: string, weights: AsciiWeights): number {
   const { primary, han } = weights;
+  let end = -1;
   for (let i = 0; i < name.length; i++) {
     const code = name.charCodeAt(i);
-    if (code <= ACCENTED_LAST ? primary[code] === 0 : !(han && isHan(code))) return false;
+    if (code <= ACCENTED_LAST ? primary[code] === 0 : !(han && isHan(code))) return -1;
+    if (end < 0 && code >= ZERO && code <= NINE) end = i;
   }
-  return true;
+  return end < 0 ? name.length : end;
 }
 
 // Ideographs weigh above every letter.
@@ -184,6 +192,15 @@ function compareRanks(a: string, b: string, ranks: Uint8Array): number {
 // of digits weighing as numbers; then the accents, letter by letter; then the ranks within
 // equal weights and accents.
 export function compareAscii(a: string, b: string, weights: AsciiWeights): number {
+  return (
+    comparePrimary(a, b, weights) ||
+    compareRanks(a, b, weights.secondary) ||
+    compareRanks(a, b, weights.tertiary)
+  );
+}
+
+// The primary weights alone: 0 for names that differ only in accents and case.
+export function comparePrimary(a: string, b: string, weights: AsciiWeights): number {
   const { primary } = weights;
   let i = 0;
   let j = 0;
@@ -206,5 +223,5 @@ export function compareAscii(a: string, b: string, weights: AsciiWeights): numbe
   }
   if (i < a.length) return 1;
   if (j < b.length) return -1;
-  return compareRanks(a, b, weights.secondary) || compareRanks(a, b, weights.tertiary);
+  return 0;
 }

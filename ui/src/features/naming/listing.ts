@@ -4,10 +4,9 @@ import { compiled, type CompiledFormat } from './apply-format';
 import { ExifStatus } from './exif-status';
 import type { FileRows } from './file-rows';
 import { pathSeparator } from './get-dirname';
+import { listedExtensions } from './listed-extensions';
 import { ListedRows, Messages, NamedRows, type Names } from './listed-rows';
-import { getExtension } from './name-parts';
 import { NumberGroups } from './number-groups';
-import { TextPool } from './record-facts';
 import { collationOrder, currentCollationLocale, sortRecords } from './sort-records';
 import { ruleRenderer, type Renderer } from './rule-renderer';
 import { idsOf, valueIds, ValueColumns } from './value-columns';
@@ -91,27 +90,10 @@ export class Listing {
     this.#locale = currentCollationLocale();
     sortRecords(records, this.#locale);
     this.#listed = new ListedRows(records.slice(), pathSeparator());
-    const pool = new TextPool();
-    const count = records.length;
-    this.#extensions = new Array<string>(count);
-    this.#lowerExtensions = new Array<string>(count);
-    // Neighbouring rows mostly share their extension: reuse the last one.
-    let extension = '';
-    let lower = '';
-    for (let i = 0; i < count; i++) {
-      const { filename } = records[i] as FileData;
-      const dot = filename.lastIndexOf('.');
-      if (
-        dot < 0
-          ? extension !== ''
-          : filename.length - dot !== extension.length || !filename.endsWith(extension)
-      ) {
-        extension = pool.take(getExtension(filename));
-        lower = pool.take(extension.toLowerCase());
-      }
-      this.#extensions[i] = extension;
-      this.#lowerExtensions[i] = lower;
-    }
+    const { extensions, lowerExtensions, ids, distinct } = listedExtensions(records);
+    this.#extensions = extensions;
+    this.#lowerExtensions = lowerExtensions;
+    this.#extensionIds = { ids, distinct };
     this.#columns = new ValueColumns();
   }
 

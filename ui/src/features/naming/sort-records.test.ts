@@ -2,6 +2,8 @@ import i18n from 'i18next';
 import { describe, expect, it, vi } from 'vitest';
 import type { FileData } from '../../lib/file-data';
 import { buildFileList } from './build-file-list';
+import { asciiWeights } from './collation-keys';
+import { leadOrder } from './lead-order';
 import { collationLocale, collationOrder, sortRecords } from './sort-records';
 import { markT, record } from './test-records';
 import { randomNames } from '../../test/random-names';
@@ -146,5 +148,77 @@ describe('collationOrder', () => {
       const names = randomNames(200, seed, pieces);
       expect(collationOrder(names, collator)).toEqual(reference(names, collator));
     }
+  });
+});
+
+// Camera names: a lead, a number and an ending, drawn from a few of each.
+const NUMBERS = ['1', '2', '9', '10', '010', '0010', '99', '100', '0'];
+// More digits than a double holds exactly.
+const LONG_NUMBERS = [...NUMBERS, '12345678901234567', '12345678901234568'];
+
+function cameraNames(
+  count: number,
+  seed: number,
+  leads: readonly string[],
+  numbers: readonly string[] = NUMBERS,
+) {
+  let state = seed;
+  const next = (below: number) => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return (state >>> 8) % below;
+  };
+  const endings = ['.jpg', '.JPG', '.jpeg', ' (2).jpg', '_1.jpg', '', 'a.jpg'];
+  return Array.from({ length: count }, () => {
+    const number = next(3) === 0 ? (numbers[next(numbers.length)] as string) : String(next(400));
+    return `${leads[next(leads.length)]}${number}${endings[next(endings.length)]}`;
+  });
+}
+
+describe('collationOrder of camera names', () => {
+  const reference = (names: string[], collator: Intl.Collator) =>
+    names.map((_, i) => i).sort((a, b) => collator.compare(names[a] as string, names[b] as string));
+  const LEADS = ['IMG_', 'img_', 'Img_', 'DSC', 'dsc', 'photo (', 'été-', 'ete-', 'Été-', ''];
+
+  // Czech weighs "ch" as one letter after "h", Swedish "å" after "z"; capitals first orders
+  // case otherwise than the weights; long numbers exceed a double's digits.
+  it.each<[string, Intl.CollatorOptions, readonly string[], readonly string[]]>([
+    ['en', {}, LEADS, NUMBERS],
+    ['de', {}, LEADS, NUMBERS],
+    [POSIX_DEFAULT, {}, LEADS, NUMBERS],
+    ['en', {}, LEADS, LONG_NUMBERS],
+    ['cs', {}, ['ch', 'cz', 'h', 'CH', 'c', 'IMG_'], NUMBERS],
+    ['sv', {}, ['å', 'z', 'a', 'IMG_'], NUMBERS],
+    ['en', { caseFirst: 'upper' }, LEADS, NUMBERS],
+    ['en', { ignorePunctuation: true }, LEADS, NUMBERS],
+    // Digits compared one by one: the number does not decide.
+    ['en', { numeric: false }, LEADS, NUMBERS],
+  ])('orders as the %s collator %o does, from %#', (locale, options, leads, numbers) => {
+    const collator = new Intl.Collator(locale, { numeric: true, ...options });
+    for (let seed = 1; seed <= 10; seed++) {
+      const names = cameraNames(300, seed, leads, numbers);
+      expect(collationOrder(names, collator)).toEqual(reference(names, collator));
+    }
+  });
+
+  // The names take the fast way, not the collator's own sort after a failed check.
+  it.each(['en', 'de', POSIX_DEFAULT])('needs no fallback with the %s collator', (locale) => {
+    const collator = new Intl.Collator(locale, { numeric: true });
+    const weights = asciiWeights(collator.resolvedOptions().locale);
+    const names = cameraNames(300, 7, LEADS);
+    const { order, rest } = leadOrder(names, weights, collator.compare);
+    expect(rest).toEqual([]);
+    expect(order).toEqual(reference(names, collator));
+  });
+
+  it('follows a collator that does not weigh the number first', () => {
+    const names = Array.from({ length: 12 }, (_, i) => `IMG_${12 - i}.jpg`);
+    const collator = new Intl.Collator('en', { numeric: false });
+    expect(collationOrder(names, collator)).toEqual(reference(names, collator));
+  });
+
+  it('keeps equal names and names of one number in listed order', () => {
+    const names = ['IMG_2.jpg', 'IMG_02.jpg', 'IMG_2.jpg', 'img_2.jpg', 'IMG_2.jpg', 'IMG_1.jpg'];
+    const collator = new Intl.Collator('en', { numeric: true });
+    expect(collationOrder(names, collator)).toEqual(reference(names, collator));
   });
 });

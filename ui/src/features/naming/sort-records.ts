@@ -1,6 +1,7 @@
 import i18n from 'i18next';
 import type { FileData } from '../../lib/file-data';
-import { asciiWeights, compareAscii, isSimple } from './collation-keys';
+import { asciiWeights } from './collation-keys';
+import { leadOrder } from './lead-order';
 
 // Under a C or POSIX system locale WebKitGTK reports the language "C" and collates with
 // "en-US-u-va-posix", which is code point order: "IMG_2" before "e", "é" after "f".
@@ -57,28 +58,22 @@ function runEnd(list: readonly number[], from: number, before: (item: number) =>
   return next;
 }
 
-// The stable order of `names` under `collator`: positions into `names`. Simple names
-// (`isSimple`) are ordered by a comparison that follows the collator, and checked pair by pair
-// with it; the rest are sorted by the collator and merged in. When a check fails, the collator
-// orders everything.
+// The stable order of `names` under `collator`: positions into `names`. Simple names are
+// ordered by their leads and numbers (`leadOrder`), checked with the collator; the rest are
+// sorted by the collator and merged in. When a check fails, the collator orders everything.
 export function collationOrder(names: readonly string[], collator: Intl.Collator): number[] {
   const { compare } = collator;
   const weights = asciiWeights(collator.resolvedOptions().locale);
-  const ascii: number[] = [];
-  const rest: number[] = [];
-  names.forEach((name, i) => (isSimple(name, weights) ? ascii : rest).push(i));
-  ascii.sort((a, b) => compareAscii(names[a] as string, names[b] as string, weights));
+  const { order: ascii, rest } = leadOrder(names, weights, compare);
+  if (ascii === null) {
+    return names
+      .map((_, row) => row)
+      .sort((a, b) => compare(names[a] as string, names[b] as string));
+  }
   const inOrder = (a: number, b: number) => {
     const order = compare(names[a] as string, names[b] as string);
     return order < 0 || (order === 0 && a < b);
   };
-  for (let i = 1; i < ascii.length; i++) {
-    if (!inOrder(ascii[i - 1] as number, ascii[i] as number)) {
-      return names
-        .map((_, row) => row)
-        .sort((a, b) => compare(names[a] as string, names[b] as string));
-    }
-  }
   if (rest.length === 0) return ascii;
   rest.sort((a, b) => compare(names[a] as string, names[b] as string));
   const order: number[] = [];
@@ -96,6 +91,13 @@ export function collationOrder(names: readonly string[], collator: Intl.Collator
   return order;
 }
 
+// Makes what sorting needs of the current locale ahead: the collator and its weights take
+// milliseconds to make, which a first listing would wait for.
+export function prepareCollation(): void {
+  const collator = new Intl.Collator(currentCollationLocale(), { numeric: true });
+  asciiWeights(collator.resolvedOptions().locale);
+}
+
 // Numeric collation: IMG_2 before IMG_10; case and accents only break ties. Sorts in
 // place, stably, so equal names keep the order in which the back end listed them.
 export function sortRecords(files: FileData[], locale: string | undefined): void {
@@ -104,8 +106,6 @@ export function sortRecords(files: FileData[], locale: string | undefined): void
     files.map((file) => file.filename),
     collator,
   );
-  const sorted = order.map((i) => files[i] as FileData);
-  sorted.forEach((file, i) => {
-    files[i] = file;
-  });
+  const listed = files.slice();
+  for (let k = 0; k < order.length; k++) files[k] = listed[order[k] as number] as FileData;
 }

@@ -44,14 +44,18 @@ export interface TableWindow {
   press: () => void;
 }
 
-// Keys of the rows by path. The function stays the same while a new list holds the same paths,
-// so that their measured heights are not worked out again for each new rule; it reads the
-// newest list, so no older one is kept.
+// Keys of the rows: their places, counted from a base of their own for each list of paths. The
+// function stays the same while a new list holds the same paths, so that their measured heights
+// are not worked out again for each new rule; rows of other paths start unmeasured. Numbers,
+// not the paths: a new list looks up the key of every row, and each path would be hashed.
+const LIST_KEYS = 2 ** 32;
+
 function useRowKeys(files: FileRows) {
-  const last = useRef<{ paths: readonly string[]; key: (i: number) => string | number }>(null);
+  const last = useRef<{ paths: readonly string[]; key: (i: number) => number }>(null);
+  const lists = useRef(0);
   if (!last.current || !samePaths(last.current.paths, files.paths)) {
-    const held = { paths: files.paths, key: (i: number) => held.paths[i] ?? i };
-    last.current = held;
+    const base = lists.current++ * LIST_KEYS;
+    last.current = { paths: files.paths, key: (i: number) => base + i };
   }
   last.current.paths = files.paths;
   return last.current.key;
