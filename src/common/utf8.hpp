@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/byte_words.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,14 +43,10 @@ inline Utf8Step utf8_step(std::string_view text, std::size_t at)
 // are ASCII nearly always, and every ASCII byte is a character of its own.
 inline std::size_t ascii_prefix_length(std::string_view text)
 {
-    constexpr std::uint64_t highs = 0x8080808080808080;
     std::size_t at = 0;
-    for (; text.size() - at >= 8; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        if ((word & highs) != 0)
+    for (; text.size() - at >= 8; at += 8)
+        if ((common::word_at(text.data() + at) & common::byte_highs) != 0)
             break;
-    }
     while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
         ++at;
     return at;

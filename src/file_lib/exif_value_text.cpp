@@ -1,5 +1,7 @@
 #include "file_lib/exif_value_text.hpp"
 
+#include "common/byte_words.hpp"
+
 #include "file_lib/exif_general_text.hpp"
 #include "file_lib/shortest_decimal.hpp"
 #include "file_lib/trim_quotes.hpp"
@@ -51,16 +53,10 @@ namespace {
     {
         if (piece.size() < exif_date_length)
             return false;
-        constexpr std::uint64_t ones = 0x0101010101010101;
-        constexpr std::uint64_t highs = 0x8080808080808080;
-        auto word_at = [](const char* at) {
-            std::uint64_t word;
-            std::memcpy(&word, at, sizeof word);
-            return word;
-        };
+        using namespace common;
         auto fits = [&](std::size_t at, const char* layout, const char* separators) {
             auto bytes = word_at(piece.data() + at) ^ word_at(layout);
-            return (bytes & word_at(separators)) == 0 && (((bytes + ones * 0x76) | bytes) & highs) == 0;
+            return (bytes & word_at(separators)) == 0 && (((bytes + byte_ones * 0x76) | bytes) & byte_highs) == 0;
         };
         // The date's bytes 0 to 7, 8 to 15 and 11 to 18.
         return fits(0, "0000:00:", "\0\0\0\0\xFF\0\0\xFF") & fits(8, "00 00:00", "\0\0\xFF\0\0\xFF\0\0")
@@ -225,14 +221,10 @@ namespace {
     // word as a whole: a carry or borrow across bytes starts only at a byte that fails.
     bool eight_not_plain(const char* from)
     {
-        constexpr std::uint64_t ones = 0x0101010101010101;
-        constexpr std::uint64_t highs = 0x8080808080808080;
-        std::uint64_t word;
-        std::memcpy(&word, from, sizeof word);
-        auto has_zero = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
-        auto below_space = (word - ones * 0x20) & ~word & highs;
-        auto above_tilde = (word | (word + ones)) & highs;
-        return (below_space | above_tilde | has_zero(word ^ (ones * '"')) | has_zero(word ^ (ones * '\\'))) != 0;
+        using namespace common;
+        auto word = word_at(from);
+        auto above_tilde = (word | (word + byte_ones)) & byte_highs;
+        return (any_byte_below(word, 0x20) | above_tilde | any_byte_equal(word, '"') | any_byte_equal(word, '\\')) != 0;
     }
 
     bool is_plain_text(std::string_view bytes)

@@ -1,5 +1,7 @@
 #include "files_api/file_data.hpp"
 
+#include "common/byte_words.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -41,13 +43,9 @@ namespace {
     // mark or the backslash. Each test of a byte is exact for the word as a whole.
     bool needs_escape(const char* from)
     {
-        constexpr std::uint64_t ones = 0x0101010101010101;
-        constexpr std::uint64_t highs = 0x8080808080808080;
-        std::uint64_t word;
-        std::memcpy(&word, from, sizeof word);
-        auto has_zero = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
-        auto below_space = (word - ones * 0x20) & ~word & highs;
-        return (below_space | has_zero(word ^ (ones * '"')) | has_zero(word ^ (ones * '\\'))) != 0;
+        using namespace common;
+        auto word = word_at(from);
+        return (any_byte_below(word, 0x20) | any_byte_equal(word, '"') | any_byte_equal(word, '\\')) != 0;
     }
 
 #if defined(__SSE2__)
